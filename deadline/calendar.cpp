@@ -1,0 +1,27 @@
+#include "deadline/calendar.hpp"
+
+#include "dostext/fields.hpp"
+#include "dostext/platform.hpp"
+
+namespace tarvosk {
+
+namespace {
+constexpr std::string_view g_month[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}
+
+std::int16_t get_month(std::string_view m_buff) {
+    for (std::int16_t i = 0; i < 12; ++i)
+        if (m_buff.substr(0, 3) == g_month[i]) return static_cast<std::int16_t>(i + 1);
+    return 0;
+}
+
+Date parse_date_text(std::string_view g_time) {
+    using dostext::mid;
+    using dostext::to_int16;
+    return {to_int16(mid(g_time, 21, 4)), get_month(mid(g_time, 5, 3)), to_int16(mid(g_time, 9, 2))};
+}
+
+Date get_date() { return parse_date_text(dostext::local_date_text()); }
+
+}  // namespace tarvosk

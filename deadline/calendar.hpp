@@ -1,0 +1,47 @@
+#pragma once
+// Day numbers and today's date.
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarvosk {
+
+struct Date {
+    std::int16_t year;
+    std::int16_t month;  // 1 to 12
+    std::int16_t day;
+};
+
+constexpr bool valid_month(std::int16_t month) { return month >= 1 && month <= 12; }
+
+// Days from 1 January 1970 in the proleptic Gregorian calendar (H. Hinnant's
+// days_from_civil). d is not checked against the month: day 0 is the day
+// before the first, day 31 of April is 1 May.
+constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int32_t d) {
+    y -= m <= 2;
+    const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int32_t yoe = y - era * 400;                               // [0, 399]
+    const std::int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365] for a real date
+    const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;       // [0, 146096] for a real date
+    return era * 146097 + doe - 719468;
+}
+
+// The host's day number: 1 January 1989 is day 1. Needs a month from 1 to 12.
+constexpr std::int32_t nissuu(std::int16_t n_year, std::int16_t n_month, std::int16_t n_day) {
+    return days_from_civil(n_year, n_month, n_day) - days_from_civil(1988, 12, 31);
+}
+
+static_assert(nissuu(1989, 1, 1) == 1);
+static_assert(nissuu(1992, 3, 1) == 1156);
+static_assert(nissuu(2088, 12, 31) == 36525);
+
+// 1 to 12 for "Jan" to "Dec" at the start of m_buff, 0 for anything else.
+std::int16_t get_month(std::string_view m_buff);
+
+// Today's date out of the ctime()-style date text, "Sat Feb 27 09:15:00 1993\n".
+Date parse_date_text(std::string_view g_time);
+
+// Today, as the local clock shows it.
+Date get_date();
+
+}  // namespace tarvosk

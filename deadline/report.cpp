@@ -1,0 +1,142 @@
+#include "deadline/report.hpp"
+
+#include <charconv>
+#include <cstring>
+
+#include "dostext/fields.hpp"
+#include "dostext/platform.hpp"
+#include "dostext/reader.hpp"
+#include "dostext/writer.hpp"
+#include "deadline/texts.hpp"
+
+namespace tarvosk {
+
+namespace {
+
+using dostext::Writer;
+
+constexpr char marker = '*';
+constexpr std::size_t marker_offset = 17;
+
+std::string_view zen(std::int32_t digit) { return texts::zen_digits.sjis.substr(2 * digit, 2); }
+
+class Report {
+public:
+    Report(Date today, Writer& out, Writer& err) : today_(nissuu(today.year, today.month, today.day)), out_(out), err_(err) {}
+
+    void record(const dostext::Line& line, std::uint64_t number);
+
+private:
+    std::int32_t today_;
+    Writer& out_;
+    Writer& err_;
+};
+
+void Report::record(const dostext::Line& line, std::uint64_t number) {
+    // Most lines are not marked; that is settled before the line is looked
+    // at for a NUL.
+    if (line.raw.size() <= marker_offset || line.raw[marker_offset] != marker) return;
+    const std::string_view buff = line.text();
+    if (buff.size() <= marker_offset) return;
+
+    using dostext::mid;
+    using dostext::to_int16;
+    const std::string_view sm = mid(buff, 6, 2);
+    const std::string_view sd = mid(buff, 9, 2);
+    const std::int16_t syear = to_int16(mid(buff, 1, 4));
+    const std::int16_t smonth = to_int16(sm);
+    const std::int16_t sday = to_int16(sd);
+    if (!valid_month(smonth)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
+        err_.flush();
+        return;
+    }
+    const std::string_view ch = buff.substr(marker_offset + 1);
+    const std::int32_t da = nissuu(syear, smonth, sday) - today_;
+    if (da < 0) return;
+    if (da <= 2) {
+        out_.format(texts::label_line.sjis, {sm, sd, ch, texts::mes[da].sjis});
+    } else {
+        ZenBuffer dnum;
+        out_.format(texts::countdown_line.sjis, {sm, sd, ch, num_to_zen(dnum, da)});
+    }
+}
+
+void say(Writer& err, const dostext::Text& text) {
+    err.text(text.sjis);
+    err.flush();
+}
+
+}  // namespace
+
+std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
+    std::size_t n = 0;
+    const auto append = [&](std::string_view s) {
+        std::memcpy(dnum.data() + n, s.data(), s.size());
+        n += s.size();
+    };
+    append(" ");
+    // Up to 99 999 the ten-thousands are one digit; beyond, they are all the
+    // digits above the thousands, written the same way.
+    const std::int32_t tth = num / 10000;
+    std::int32_t rest = num % 10000;
+    if (tth > 0) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, tth).ptr;
+        for (const char* p = digits; p != end; ++p) append(zen(*p - '0'));
+    }
+    bool leading = tth == 0;  // no digit shown yet
+    const std::int32_t tho = rest / 1000;
+    rest %= 1000;
+    leading = leading && tho == 0;
+    if (!leading) append(zen(tho));
+    const std::int32_t hun = rest / 100;
+    rest %= 100;
+    leading = leading && hun == 0;
+    if (!leading) append(zen(hun));
+    const std::int32_t ten = rest / 10;
+    const std::int32_t one = rest % 10;
+    append(leading && ten == 0 ? texts::zen_space.sjis : zen(ten));
+    append(zen(one));
+    return {dnum.data(), n};
+}
+
+int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink,
+        dostext::ByteSink& err_sink) {
+    Writer err(err_sink, 1024);
+    say(err, texts::banner);
+    if (args.size() < 2) {
+        for (const auto& text : texts::usage) err.text(text.sjis);
+        err.flush();
+        return 1;
+    }
+    const dostext::File file = dostext::open_for_reading(args[1]);
+    if (!file) {
+        say(err, texts::not_found);
+        return 1;
+    }
+
+    Writer out(out_sink);
+    out.text(texts::heading.sjis);
+    dostext::FileSource source(file.get());
+    dostext::LineReader reader(source);
+    Report report(today, out, err);
+    dostext::Line line;
+    // Once the memo cannot be written, reading on would only waste time.
+    for (std::uint64_t number = 1; out.ok() && reader.next(line); ++number) report.record(line, number);
+
+    int status = 0;
+    if (reader.failed()) {
+        say(err, texts::cannot_read);
+        status = 1;
+    }
+    if (!out.flush()) {
+        say(err, texts::cannot_write);
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace tarvosk

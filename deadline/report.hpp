@@ -1,0 +1,25 @@
+#pragma once
+// The deadline report: every marked record that is due today or later.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "deadline/calendar.hpp"
+#include "dostext/io.hpp"
+
+namespace tarvosk {
+
+// One ASCII space and the count in full-width digits: leading zeros are
+// dropped, but the tens place shows a full-width space, so that counts of one
+// and two digits line up. num must not be negative.
+using ZenBuffer = std::array<char, 24>;
+std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
+
+// The whole run of TARVOSK: args as main() got them, today as the clock
+// shows it. Returns the exit status.
+int run(std::span<const char* const> args, Date today, dostext::ByteSink& out,
+        dostext::ByteSink& err);
+
+}  // namespace tarvosk

@@ -1,0 +1,78 @@
+#pragma once
+// Byte sources and sinks: the two seams between the tools and the outside.
+// Files and the standard streams are used through these, tests put memory
+// in their place.
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dostext {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to n bytes into dst and returns how many it read. 0 means no
+    // more bytes will come: the end of the input, or a read error when
+    // failed() says so.
+    virtual std::size_t read(char* dst, std::size_t n) = 0;
+    virtual bool failed() const = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes all n bytes or returns false.
+    virtual bool write(const char* src, std::size_t n) = 0;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(std::FILE* f) : f_(f) {}
+    std::size_t read(char* dst, std::size_t n) override;
+    bool failed() const override;
+
+private:
+    std::FILE* f_;
+};
+
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(std::FILE* f) : f_(f) {}
+    bool write(const char* src, std::size_t n) override;
+
+private:
+    std::FILE* f_;
+};
+
+class MemorySource final : public ByteSource {
+public:
+    // chunk limits each read, so that tests can make every line cross a
+    // block boundary.
+    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX)
+        : data_(data), chunk_(chunk) {}
+    std::size_t read(char* dst, std::size_t n) override;
+    bool failed() const override { return false; }
+
+private:
+    std::string_view data_;
+    std::size_t chunk_;
+};
+
+class StringSink final : public ByteSink {
+public:
+    bool write(const char* src, std::size_t n) override {
+        data.append(src, n);
+        return true;
+    }
+    std::string data;
+};
+
+}  // namespace dostext

@@ -1,0 +1,25 @@
+#include "dostext/io.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dostext {
+
+std::size_t FileSource::read(char* dst, std::size_t n) { return std::fread(dst, 1, n, f_); }
+
+bool FileSource::failed() const { return std::ferror(f_) != 0; }
+
+// Flushing on every call keeps a failure from hiding in stdio's buffer; the
+// Writer calls this only once per full buffer.
+bool FileSink::write(const char* src, std::size_t n) {
+    return std::fwrite(src, 1, n, f_) == n && std::fflush(f_) == 0;
+}
+
+std::size_t MemorySource::read(char* dst, std::size_t n) {
+    n = std::min({n, chunk_, data_.size()});
+    if (n > 0) std::memcpy(dst, data_.data(), n);
+    data_.remove_prefix(n);
+    return n;
+}
+
+}  // namespace dostext

@@ -1,0 +1,84 @@
+#include "dostext/reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dostext {
+
+namespace {
+constexpr char ctrl_z = '\x1a';
+}
+
+// LF, CR and Ctrl-Z are below 0x40, the smallest Shift_JIS trail byte, so
+// searching for them byte by byte never hits the second half of a character.
+Line take_line(std::string_view& chunk) {
+    Line line;
+    const auto lf = chunk.find('\n');
+    if (lf == std::string_view::npos) {
+        line.raw = chunk;
+        chunk = {};
+        return line;
+    }
+    line.raw = chunk.substr(0, lf);
+    line.has_lf = true;
+    if (!line.raw.empty() && line.raw.back() == '\r') line.raw.remove_suffix(1);
+    chunk.remove_prefix(lf + 1);
+    return line;
+}
+
+LineReader::LineReader(ByteSource& source, std::size_t block)
+    : source_(source), block_(std::max<std::size_t>(block, 1)) {}
+
+bool LineReader::next(Line& line) {
+    if (chunk_.empty()) chunk_ = next_chunk();
+    if (chunk_.empty()) return false;
+    line = take_line(chunk_);
+    return true;
+}
+
+std::string_view LineReader::next_chunk() {
+    for (;;) {
+        const std::string_view fresh(buf_.data() + scanned_, end_ - scanned_);
+        if (const auto lf = fresh.rfind('\n'); lf != std::string_view::npos) {
+            const std::size_t stop = scanned_ + lf + 1;
+            const std::string_view chunk(buf_.data() + pos_, stop - pos_);
+            pos_ = scanned_ = stop;
+            return chunk;
+        }
+        scanned_ = end_;
+        if (done_) {
+            const std::string_view tail(buf_.data() + pos_, end_ - pos_);
+            pos_ = scanned_ = end_;
+            return tail;
+        }
+        fill();
+    }
+}
+
+bool LineReader::fill() {
+    if (done_) return false;
+    if (pos_ > 0) {
+        // Only the unfinished line is kept; it moves to the front.
+        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        scanned_ -= pos_;
+        pos_ = 0;
+    }
+    // Grows only while one line fills the buffer, so memory follows the
+    // longest line, never the file.
+    if (buf_.size() - end_ < block_) buf_.resize(std::max(buf_.size() * 2, end_ + block_));
+    char* fresh = buf_.data() + end_;
+    std::size_t n = source_.read(fresh, buf_.size() - end_);
+    if (n == 0) {
+        done_ = true;
+        return false;
+    }
+    if (const void* z = std::memchr(fresh, ctrl_z, n)) {
+        n = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
+        done_ = true;
+    }
+    end_ += n;
+    return true;
+}
+
+}  // namespace dostext

@@ -1,0 +1,91 @@
+// Day numbers and today's date of the deadline countdown.
+
+#include "deadline/calendar.hpp"
+#include "support.hpp"
+
+namespace {
+
+using tarvosk::nissuu;
+
+std::int32_t n(int y, int m, int d) {
+    return nissuu(static_cast<std::int16_t>(y), static_cast<std::int16_t>(m), static_cast<std::int16_t>(d));
+}
+
+TEST(Nissuu, KeepsTheHostsNumbersFrom1989To2088) {
+    EXPECT_EQ(n(1989, 1, 1), 1);
+    EXPECT_EQ(n(1992, 3, 1), 1156);
+    EXPECT_EQ(n(2088, 12, 31), 36525);
+    EXPECT_EQ(n(1993, 1, 1) - n(1992, 12, 31), 1);
+    EXPECT_EQ(n(2000, 3, 1) - n(2000, 2, 28), 2);  // 2000 is a leap year
+}
+
+TEST(Nissuu, FollowsTheGregorianCalendarOutsideThatSpan) {
+    EXPECT_EQ(n(2100, 3, 1) - n(2100, 2, 28), 1);  // 2100 is not a leap year
+    EXPECT_EQ(n(1900, 3, 1) - n(1900, 2, 28), 1);
+    EXPECT_EQ(n(1988, 12, 31), 0);  // no longer numbered like 2088
+    EXPECT_LT(n(1988, 12, 31), n(2088, 12, 31));
+    EXPECT_EQ(n(2089, 1, 1), 36526);
+}
+
+TEST(Nissuu, AddsTheDayWithoutARangeTest) {
+    EXPECT_EQ(n(1993, 4, 31), n(1993, 5, 1));
+    EXPECT_EQ(n(1993, 5, 0), n(1993, 4, 30));
+    EXPECT_EQ(n(1993, 2, 29), n(1993, 3, 1));
+    EXPECT_EQ(n(1996, 2, 30), n(1996, 3, 1));
+    EXPECT_EQ(n(1993, 12, 99), n(1994, 3, 9));
+}
+
+TEST(Nissuu, EveryDayFollowsTheDayBefore) {
+    constexpr int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::int32_t previous = n(1599, 12, 31);
+    for (int y = 1600; y <= 9999; ++y) {
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        for (int m = 1; m <= 12; ++m) {
+            const int days = length[m - 1] + (m == 2 && leap);
+            for (int d = 1; d <= days; ++d) {
+                const std::int32_t current = n(y, m, d);
+                if (current != previous + 1) FAIL() << y << "-" << m << "-" << d;
+                previous = current;
+            }
+        }
+    }
+}
+
+TEST(GetMonth, KnowsTheTwelveNames) {
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(tarvosk::get_month(names[i]), i + 1) << names[i];
+    EXPECT_EQ(tarvosk::get_month("Decimal"), 12);  // only three bytes count
+    EXPECT_EQ(tarvosk::get_month("dec"), 0);
+    EXPECT_EQ(tarvosk::get_month("De"), 0);
+    EXPECT_EQ(tarvosk::get_month(""), 0);
+}
+
+TEST(ParseDateText, CutsTheCtimeFields) {
+    const auto d = tarvosk::parse_date_text("Sat Feb 27 09:15:00 1993\n");
+    EXPECT_EQ(d.year, 1993);
+    EXPECT_EQ(d.month, 2);
+    EXPECT_EQ(d.day, 27);
+    const auto e = tarvosk::parse_date_text("Wed Jan 20 03:14:08 2038\n");
+    EXPECT_EQ(e.year, 2038);
+    EXPECT_EQ(e.month, 1);
+    EXPECT_EQ(e.day, 20);
+    const auto f = tarvosk::parse_date_text("Sun Dec  5 00:00:00 2100\n");  // ctime's own spacing
+    EXPECT_EQ(f.day, 5);
+    EXPECT_EQ(f.month, 12);
+}
+
+TEST(GetDate, IsTheLocalCalendarDate) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const auto today = tarvosk::get_date();
+        if (today.day != local.tm_mday && attempt == 0) continue;  // the day just turned over
+        EXPECT_EQ(today.year, local.tm_year + 1900);
+        EXPECT_EQ(today.month, local.tm_mon + 1);
+        EXPECT_EQ(today.day, local.tm_mday);
+        return;
+    }
+}
+
+}  // namespace

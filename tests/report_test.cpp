@@ -1,0 +1,198 @@
+// The deadline report, run in-process on small files with a fixed today.
+
+#include <string>
+
+#include "deadline/report.hpp"
+#include "dostext/io.hpp"
+#include "support.hpp"
+
+namespace {
+
+using support::memo;
+using support::sjis;
+
+constexpr tarvosk::Date today{1993, 5, 12};
+const std::string heading = memo("       【重要締切スケジュール】\n\n");
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result run_args(std::vector<const char*> args, tarvosk::Date on = today) {
+    dostext::StringSink out, err;
+    const int status = tarvosk::run(args, on, out, err);
+    return {status, out.data, err.data};
+}
+
+Result report(std::string_view file, tarvosk::Date on = today) {
+    support::TempDir dir;
+    const std::string path = dir.write("AD_SCHED.DAT", file);
+    return run_args({"tarvosk", path.c_str()}, on);
+}
+
+// A record as the host writes it: date, seven bytes of its own, the marker,
+// then the entry text (readable; it is written in Shift_JIS).
+std::string rec(std::string_view date, char mark, std::string_view text, std::string_view end = "\r\n") {
+    return std::string(date) + " 10:00 " + mark + sjis(text) + std::string(end);
+}
+
+TEST(NumToZen, WritesFullWidthDigits) {
+    struct Case {
+        std::int32_t num;
+        const char* expected;
+    } const cases[] = {
+        {0, " 　０"},          {3, " 　３"},         {9, " 　９"},         {10, " １０"},
+        {99, " ９９"},         {100, " １００"},     {105, " １０５"},     {1000, " １０００"},
+        {1001, " １００１"},   {10000, " １００００"}, {10203, " １０２０３"}, {99999, " ９９９９９"},
+        {100000, " １０００００"}, {123456, " １２３４５６"}, {2147483647, " ２１４７４８３６４７"},
+    };
+    for (const auto& c : cases) {
+        tarvosk::ZenBuffer dnum;
+        EXPECT_BYTES(sjis(c.expected), tarvosk::num_to_zen(dnum, c.num)) << c.num;
+    }
+}
+
+TEST(Report, EmptyFileGivesTheHeadingAlone) {
+    const auto r = report("");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(heading, r.out);
+    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"), r.err);
+}
+
+TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
+    const auto r = report(rec("1993/05/12", '*', "Report") + rec("1993/05/13", '*', "会議") +
+                          rec("1993/05/14", '*', "ｶﾗｵｹ") + rec("1993/05/15", '*', "締切") +
+                          rec("1993/05/11", '*', "昨日") + rec("1993/05/22", '*', "十日後") +
+                          rec("1993/08/20", '*', "百日後") + rec("1996/02/06", '*', "千日後"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(heading + memo("05/12 Report は 【今日です！】\n"
+                                "05/13 会議 は 《明日です》\n"
+                                "05/14 ｶﾗｵｹ は 〔明後日です〕\n"
+                                "05/15 締切 まで あと  　３日\n"
+                                "05/22 十日後 まで あと  １０日\n"
+                                "08/20 百日後 まで あと  １００日\n"
+                                "02/06 千日後 まで あと  １０００日\n"),
+                 r.out);
+}
+
+TEST(Report, OnlyTheMarkerAtOffset17Counts) {
+    const auto r = report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") +
+                          "1993/05/12 10:00*wrong place\r\n" + "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" +
+                          "\r\n" + rec("1993/05/12", '*', ""));
+    EXPECT_BYTES(heading + memo("05/12  は 【今日です！】\n"), r.out);
+}
+
+TEST(Report, MonthAndDayArePrintedAsInTheRecord) {
+    const auto r = report(rec("1993/ 5/13", '*', "spaces") + rec("1993/+5/13", '*', "sign"));
+    EXPECT_BYTES(heading + memo(" 5/13 spaces は 《明日です》\n+5/13 sign は 《明日です》\n"), r.out);
+}
+
+TEST(Report, LongLinesAreOneRecordWithTheirWholeText) {
+    const std::string text(300, 'x');
+    const std::string marked_tail = "1993/05/13 10:00 *tail";  // would start a piece at byte 79
+    const auto r = report(rec("1993/05/12", '*', text) + rec("1993/05/20", ' ', std::string(61, 'y') + marked_tail));
+    EXPECT_BYTES(heading + memo("05/12 " + text + " は 【今日です！】\n"), r.out);
+}
+
+TEST(Report, EntryTextKeepsEveryByteButTheLineEnd) {
+    const auto r = report(rec("1993/05/12", '*', "cr\r", "\r\n") + rec("1993/05/12", '*', "lf only", "\n") +
+                          rec("1993/05/12", '*', "last line", ""));
+    EXPECT_BYTES(heading + memo("05/12 cr\r は 【今日です！】\n"
+                                "05/12 lf only は 【今日です！】\n"
+                                "05/12 last line は 【今日です！】\n"),
+                 r.out);
+}
+
+TEST(Report, CtrlZEndsTheFileAndNulEndsALine) {
+    const auto r = report(rec("1993/05/12", '*', "before") + std::string("1993/05/12 10:00 *cut\0here\r\n", 27) +
+                          std::string("1993/0\0/12 10:00 *no marker\r\n", 29) + rec("1993/05/13", '*', "at z", "\x1a") +
+                          rec("1993/05/12", '*', "after"));
+    EXPECT_BYTES(heading + memo("05/12 before は 【今日です！】\n"
+                                "05/12 cut は 【今日です！】\n"
+                                "05/13 at z は 《明日です》\n"),
+                 r.out);
+}
+
+TEST(Report, GregorianYearsAndLongCounts) {
+    const auto r = report(rec("1988/05/12", '*', "1988 is past") + rec("2300/05/12", '*', "far"),
+                          tarvosk::Date{1993, 5, 12});
+    // 1993-05-12 to 2300-05-12: 307 years, 74 of them leap.
+    EXPECT_BYTES(heading + memo("05/12 far まで あと  １１２１２９日\n"), r.out);
+
+    const auto leap = report(rec("2100/03/01", '*', "not a leap year"), tarvosk::Date{2100, 2, 28});
+    EXPECT_BYTES(heading + memo("03/01 not a leap year は 《明日です》\n"), leap.out);
+}
+
+TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
+    const auto r = report(rec("1993/00/12", '*', "zero") + rec("1993/05/12", ' ', "unmarked 13") +
+                          rec("1993/13/12", '*', "thirteen") + rec("1993/ab/12", '*', "letters") +
+                          rec("1993/05/12", '*', "good"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(heading + memo("05/12 good は 【今日です！】\n"), r.out);
+    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"
+                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの1行目は月が正しくないので飛ばします.\n"
+                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの3行目は月が正しくないので飛ばします.\n"
+                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの4行目は月が正しくないので飛ばします.\n"),
+                 r.err);
+}
+
+const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
+
+TEST(Report, WithoutAnArgumentShowsTheUsage) {
+    const auto r = run_args({"tarvosk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES(banner + memo("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                               "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+                               "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"
+                               "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
+                               "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
+                 r.err);
+}
+
+TEST(Report, MissingFileOrDirectoryIsNotFound) {
+    support::TempDir dir;
+    const std::string missing = (dir.path() / "none.dat").string();
+    const std::string folder = dir.path().string();
+    for (const std::string& path : {missing, folder}) {
+        const auto r = run_args({"tarvosk", path.c_str()});
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_EQ(r.out, "") << path;
+        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+    }
+}
+
+TEST(Report, FurtherArgumentsAreIgnored) {
+    support::TempDir dir;
+    const std::string path = dir.write("s.dat", rec("1993/05/12", '*', "x"));
+    const auto r = run_args({"tarvosk", path.c_str(), "--other", "missing.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(heading + memo("05/12 x は 【今日です！】\n"), r.out);
+}
+
+class BrokenSink final : public dostext::ByteSink {
+public:
+    bool write(const char*, std::size_t) override { return false; }
+};
+
+TEST(Report, FailedWriteIsReported) {
+    support::TempDir dir;
+    const std::string path = dir.write("s.dat", rec("1993/05/12", '*', "x"));
+    BrokenSink out;
+    dostext::StringSink err;
+    const std::vector<const char*> args{"tarvosk", path.c_str()};
+    EXPECT_EQ(tarvosk::run(args, today, out, err), 1);
+    EXPECT_BYTES(banner + memo("標準出力へ書き込めません.\n\n"), err.data);
+}
+
+TEST(Report, ReadErrorIsReported) {
+    // Reading a process's own memory at offset 0 fails with EIO.
+    const auto r = run_args({"tarvosk", "/proc/self/mem"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES(heading, r.out);
+    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n"), r.err);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Helpers shared by the tests: Shift_JIS and DOS line ends from readable
+// text, byte comparisons that show hex, scratch folders, and running the
+// built programs as a user would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+// UTF-8 to Shift_JIS (CP932) through the C library's iconv, independent of
+// the tools' own tables.
+std::string sjis(std::string_view utf8);
+// Every LF becomes CR LF, as the tools write it.
+std::string dos(std::string_view text);
+// Both at once: readable expected output in, the tools' bytes out.
+inline std::string memo(std::string_view utf8) { return dos(sjis(utf8)); }
+
+std::string hex(std::string_view bytes);
+// Equal bytes, or a failure that shows both sides in hex.
+::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
+#define EXPECT_BYTES(expected, actual) EXPECT_PRED_FORMAT2(::support::same_bytes_fmt, expected, actual)
+::testing::AssertionResult same_bytes_fmt(const char*, const char*, std::string_view expected,
+                                          std::string_view actual);
+
+// A scratch folder for one test, removed with everything in it afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes bytes to a file in the folder and returns its full path.
+    std::string write(const std::string& name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `command args` through /bin/sh in dir. stdout_to, when given, is the
+// shell redirection for standard output (">/dev/full", ">&-"), and then out
+// stays empty. env is put in front of the command (faketime and the like).
+Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
+                const std::string& stdout_to = "", const std::string& prefix = "");
+
+// The command that runs a built tool: the environment variable named var when
+// set (for example "wine64 /path/tarvosk.exe"), else the built path.
+std::string tool_command(const char* var, const char* built_path);
+
+}  // namespace support

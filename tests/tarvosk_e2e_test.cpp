@@ -1,0 +1,117 @@
+// The built TARVOSK, run as a user runs it: a file argument, standard output
+// redirected, the real clock (or a fixed one through faketime).
+
+#include <cstdlib>
+#include <ctime>
+
+#include "support.hpp"
+
+namespace {
+
+using support::memo;
+using support::sjis;
+
+std::string tool() { return support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH); }
+
+const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
+const std::string heading = memo("       【重要締切スケジュール】\n\n");
+
+// The local date offset days from now, as "YYYY/MM/DD".
+std::string local_day(int offset) {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_mday += offset;
+    t.tm_hour = 12;
+    std::mktime(&t);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y/%m/%d", &t);
+    return text;
+}
+
+std::string rec(const std::string& date, std::string_view text) { return date + " 09:30 *" + sjis(text) + "\r\n"; }
+
+// faketime works on dynamically linked Linux programs only; a run under
+// wine, say, turns these tests off with E2E_NO_FAKETIME.
+bool faketime_usable() {
+    if (std::getenv("E2E_NO_FAKETIME")) return false;
+    return std::system("faketime '2038-01-20 12:00:00' date +%Y 2>/dev/null | grep -qx 2038") == 0;
+}
+
+TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
+    support::TempDir dir;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string day0 = local_day(0);
+        dir.write("AD_SCHED.DAT", rec(local_day(-1), "昨日の締切") + rec(day0, "今日の締切") +
+                                      rec(local_day(1), "明日") + local_day(1) + " 09:30  unmarked\r\n" +
+                                      rec(local_day(2), "明後日") + rec(local_day(3), "三日後") +
+                                      rec(local_day(45), "ずっと先") + "\x1a");
+        const auto r = support::run_command(dir.path(), tool(), "AD_SCHED.DAT");
+        if (local_day(0) != day0) continue;  // midnight passed during the run
+        const auto md = [](int offset) { return local_day(offset).substr(5); };
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(heading + memo(md(0) + " 今日の締切 は 【今日です！】\n" + md(1) + " 明日 は 《明日です》\n" +
+                                    md(2) + " 明後日 は 〔明後日です〕\n" + md(3) + " 三日後 まで あと  　３日\n" +
+                                    md(45) + " ずっと先 まで あと  ４５日\n"),
+                     r.out);
+        EXPECT_BYTES(banner, r.err);
+        return;
+    }
+    FAIL() << "the date kept changing";
+}
+
+TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
+    if (!faketime_usable()) GTEST_SKIP() << "faketime cannot set this program's clock";
+    support::TempDir dir;
+    dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
+    // 00:30 in Tokyo is still the 19th in UTC: the local date must win.
+    const auto r = support::run_command(dir.path(), tool(), "s.dat", "",
+                                        "TZ=JST-9 faketime '2038-01-20 00:30:00'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(heading + memo("01/20 today は 【今日です！】\n01/21 tomorrow は 《明日です》\n"), r.out);
+}
+
+TEST(TarvoskE2E, WithoutAnArgumentTheBannerComesBeforeTheUsage) {
+    support::TempDir dir;
+    const auto r = support::run_command(dir.path(), tool(), "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES(banner + memo("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                               "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+                               "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"
+                               "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
+                               "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
+                 r.err);
+}
+
+TEST(TarvoskE2E, FileThatCannotBeOpened) {
+    support::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    for (const char* arg : {"missing.dat", "folder"}) {
+        const auto r = support::run_command(dir.path(), tool(), arg);
+        EXPECT_EQ(r.status, 1) << arg;
+        EXPECT_EQ(r.out, "") << arg;
+        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+    }
+}
+
+TEST(TarvoskE2E, FailedWriteToStandardOutput) {
+    support::TempDir dir;
+    dir.write("s.dat", rec(local_day(5), "x"));
+    for (const char* to : {">/dev/full", ">&-"}) {
+        const auto r = support::run_command(dir.path(), tool(), "s.dat", to);
+        EXPECT_EQ(r.status, 1) << to;
+        EXPECT_BYTES(banner + memo("標準出力へ書き込めません.\n\n"), r.err);
+    }
+}
+
+TEST(TarvoskE2E, ReadError) {
+    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    support::TempDir dir;
+    const auto r = support::run_command(dir.path(), tool(), "/proc/self/mem");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES(heading, r.out);
+    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n"), r.err);
+}
+
+}  // namespace

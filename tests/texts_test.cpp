@@ -1,0 +1,20 @@
+// Each text's Shift_JIS bytes must be what an independent converter makes of
+// its readable form.
+
+#include <span>
+
+#include "deadline/texts.hpp"
+#include "support.hpp"
+
+namespace {
+
+void expect_texts(std::span<const dostext::Text> texts) {
+    for (const auto& t : texts) {
+        SCOPED_TRACE(std::string(t.readable));
+        EXPECT_BYTES(support::sjis(t.readable), t.sjis);
+    }
+}
+
+TEST(Texts, DeadlineTextsAreTheirShiftJisBytes) { expect_texts(tarvosk::texts::all); }
+
+}  // namespace

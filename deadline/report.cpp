@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dostext/fields.hpp"
+#include "dostext/console.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
@@ -13,6 +14,7 @@ namespace tarvosk {
 
 namespace {
 
+using dostext::say;
 using dostext::Writer;
 
 constexpr char marker = '*';
@@ -64,11 +66,6 @@ void Report::record(const dostext::Line& line, std::uint64_t number) {
     }
 }
 
-void say(Writer& err, const dostext::Text& text) {
-    err.text(text.sjis);
-    err.flush();
-}
-
 }  // namespace
 
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
@@ -108,8 +105,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     Writer err(err_sink, 1024);
     say(err, texts::banner);
     if (args.size() < 2) {
-        for (const auto& text : texts::usage) err.text(text.sjis);
-        err.flush();
+        say(err, texts::usage);
         return 1;
     }
     const dostext::File file = dostext::open_for_reading(args[1]);
@@ -127,16 +123,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     // Once the memo cannot be written, reading on would only waste time.
     for (std::uint64_t number = 1; out.ok() && reader.next(line); ++number) report.record(line, number);
 
-    int status = 0;
-    if (reader.failed()) {
-        say(err, texts::cannot_read);
-        status = 1;
-    }
-    if (!out.flush()) {
-        say(err, texts::cannot_write);
-        status = 1;
-    }
-    return status;
+    return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
 }
 
 }  // namespace tarvosk

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "deadline/texts.hpp"
+#include "meeting/texts.hpp"
 #include "support.hpp"
 
 namespace {
@@ -16,5 +17,6 @@ void expect_texts(std::span<const dostext::Text> texts) {
 }
 
 TEST(Texts, DeadlineTextsAreTheirShiftJisBytes) { expect_texts(tarvosk::texts::all); }
+TEST(Texts, MeetingTextsAreTheirShiftJisBytes) { expect_texts(qoriven::texts::all); }
 
 }  // namespace

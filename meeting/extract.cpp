@@ -1,0 +1,61 @@
+#include "meeting/extract.hpp"
+
+#include "dostext/console.hpp"
+#include "dostext/platform.hpp"
+#include "dostext/reader.hpp"
+#include "meeting/search.hpp"
+#include "meeting/texts.hpp"
+
+namespace qoriven {
+
+using dostext::say;
+
+// Most lines hold no candidate at all, so the chunk is searched as a whole
+// and only the lines around a candidate are looked at. The key holds no LF
+// or CR, so a candidate never straddles a line end.
+void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
+    std::size_t pos = 0;  // start of the first line not yet looked at
+    for (;;) {
+        const std::size_t candidate = find_bytes(chunk, key, pos);
+        if (candidate == std::string_view::npos) return;
+        const std::size_t lf = chunk.rfind('\n', candidate);
+        const std::size_t start = (lf == std::string_view::npos || lf < pos) ? pos : lf + 1;
+        std::string_view rest = chunk.substr(start);
+        const dostext::Line line = dostext::take_line(rest);
+        const std::string_view text = line.text();
+        if (jstrstr(text, key) != std::string_view::npos) {
+            out.put(text);
+            if (line.has_lf) out.crlf();
+        }
+        pos = chunk.size() - rest.size();
+    }
+}
+
+int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
+    dostext::Writer err(err_sink, 1024);
+    say(err, texts::banner);
+    if (args.size() < 2) {
+        say(err, texts::usage);
+        return 1;
+    }
+    dostext::Writer out(out_sink);
+    const dostext::File file = dostext::open_for_reading(args[1]);
+    if (!file) {
+        out.text(texts::not_found.sjis);
+        if (!out.flush()) say(err, texts::cannot_write);
+        return 1;
+    }
+
+    dostext::FileSource source(file.get());
+    dostext::LineReader reader(source);
+    // Once the memo cannot be written, reading on would only waste time.
+    while (out.ok()) {
+        const std::string_view chunk = reader.next_chunk();
+        if (chunk.empty()) break;
+        extract(chunk, texts::key.sjis, out);
+    }
+
+    return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
+}
+
+}  // namespace qoriven

@@ -1,0 +1,19 @@
+#pragma once
+// Finding a Shift_JIS string where a character starts.
+
+#include <cstddef>
+#include <string_view>
+
+namespace qoriven {
+
+// Where key first occurs in s starting on a character boundary of s, or npos.
+// An occurrence whose first byte is the second half of a character does not
+// count: 89 EF inside "\x82\x89\xEF\x40" is no 会. Linear in s, whatever s
+// holds.
+std::size_t jstrstr(std::string_view s, std::string_view key);
+
+// The first occurrence of key in s at or after from, character boundaries
+// not considered; npos if none.
+std::size_t find_bytes(std::string_view s, std::string_view key, std::size_t from = 0);
+
+}  // namespace qoriven

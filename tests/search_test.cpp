@@ -1,0 +1,103 @@
+// The Shift_JIS-aware search of the meeting extract.
+
+#include <random>
+#include <string>
+
+#include "meeting/search.hpp"
+#include "plain_search.hpp"
+#include "support.hpp"
+
+namespace {
+
+using qoriven::jstrstr;
+using support::plain_jstrstr;
+using support::sjis;
+constexpr auto npos = std::string_view::npos;
+const std::string kai = "\x89\xEF";
+
+TEST(Jstrstr, FindsKaiOnlyWhereACharacterStarts) {
+    struct Case {
+        const char* name;
+        std::string s;
+        std::size_t expected;
+    } const cases[] = {
+        {"会議", sjis("会議"), 0},
+        {"会合 after text", sjis("定例会合"), 4},
+        {"面会", sjis("面会"), 2},
+        {"after half-width katakana", sjis("ｶｲｷﾞ会"), 4},
+        {"after ASCII", sjis("10:00 会議"), 6},
+        {"after a lead byte taken as a trail byte", "\x81\x89\x89\xEF", 2},
+        {"second occurrence, first straddles", "\x82\x89\xEF\x40\x89\xEF", 4},
+        {"議 alone", sjis("議事録"), npos},
+        {"89 EF straddling two characters", "\x82\x89\xEF\x40", npos},
+        {"lead run of odd length before", "\x81\x81\x81\x89\xEF", npos},
+        {"lead run of even length before", "\x81\x81\x89\xEF", 2},
+        {"key cut by the end", "abc\x89", npos},
+        {"lone trail byte", "\xEF", npos},
+        {"empty", "", npos},
+        {"one byte", "a", npos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ": " << support::hex(c.s));
+        EXPECT_EQ(jstrstr(c.s, kai), c.expected);
+        EXPECT_EQ(plain_jstrstr(c.s, kai), c.expected);
+    }
+    EXPECT_EQ(jstrstr("abc", ""), npos);
+}
+
+TEST(Jstrstr, AgreesWithThePlainScanOnEveryShortString) {
+    // Both halves of 会 are lead bytes, so these five bytes make every kind of
+    // run and straddle: lead, key halves, ASCII, half-width katakana.
+    const char alphabet[] = {'\x89', '\xEF', '\x81', 'A', '\xB1'};
+    constexpr int letters = 5;
+    std::string s;
+    for (int length = 0; length <= 9; ++length) {
+        s.assign(static_cast<std::size_t>(length), alphabet[0]);
+        std::vector<int> digit(static_cast<std::size_t>(length), 0);
+        for (;;) {
+            if (jstrstr(s, kai) != plain_jstrstr(s, kai)) FAIL() << support::hex(s);
+            int i = 0;
+            while (i < length && ++digit[i] == letters) digit[i++] = 0;
+            if (i == length) break;
+            for (int k = 0; k <= i && k < length; ++k) s[k] = alphabet[digit[k]];
+        }
+    }
+}
+
+TEST(Jstrstr, AgreesWithThePlainScanOnGeneratedLines) {
+    std::mt19937 rng(20261220);
+    const std::string pieces[] = {kai, "\x89", "\xEF", "\x81", "\x82\xA0", "a", " ", "\xB1", "\x95\x5C", "\xFC"};
+    const std::string keys[] = {kai, "a", "\x89", "\x5C", "\x81\x89\xEF", "aa"};
+    for (int n = 0; n < 20000; ++n) {
+        std::string s;
+        const int count = static_cast<int>(rng() % 200);
+        for (int k = 0; k < count; ++k) s += pieces[rng() % std::size(pieces)];
+        const std::string& key = keys[rng() % std::size(keys)];
+        if (jstrstr(s, key) != plain_jstrstr(s, key)) FAIL() << "key " << support::hex(key) << " in " << support::hex(s);
+    }
+}
+
+TEST(Jstrstr, HostileLineOfLeadBytes) {
+    // Half a million lead bytes with a candidate every few bytes: a search
+    // that counted back from the start for each would take hours.
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += (i % 2) ? "\x81\x89\xEF\x81" : "\x81\x81\x89\xEF\x81";
+    EXPECT_EQ(jstrstr(s, kai), plain_jstrstr(s, kai));
+    s = "\x81" + s;  // shifts every candidate onto a trail byte
+    EXPECT_EQ(jstrstr(s, kai), plain_jstrstr(s, kai));
+}
+
+TEST(FindBytes, FindsEveryOffsetAcrossTheWideSteps) {
+    for (std::size_t length = 2; length < 80; ++length) {
+        for (std::size_t at = 0; at + 1 < length; ++at) {
+            std::string s(length, 'x');
+            s[at] = '\x89';
+            s[at + 1] = '\xEF';
+            s[0] = s[0] == 'x' ? '\x89' : s[0];  // a lone first byte must not match
+            ASSERT_EQ(qoriven::find_bytes(s, kai), at) << length << " " << at;
+            EXPECT_EQ(qoriven::find_bytes(s, kai, at + 1), npos);
+        }
+    }
+}
+
+}  // namespace

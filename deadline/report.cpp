@@ -114,15 +114,18 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
         return 1;
     }
 
-    Writer out(out_sink);
-    out.text(texts::heading.sjis);
     dostext::FileSource source(file.get());
+    Writer out(out_sink);
+    return report(source, today, out, err);
+}
+
+int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err) {
+    out.text(texts::heading.sjis);
     dostext::LineReader reader(source);
     Report report(today, out, err);
     dostext::Line line;
     // Once the memo cannot be written, reading on would only waste time.
     for (std::uint64_t number = 1; out.ok() && reader.next(line); ++number) report.record(line, number);
-
     return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
 }
 

@@ -8,6 +8,7 @@
 
 #include "deadline/calendar.hpp"
 #include "dostext/io.hpp"
+#include "dostext/writer.hpp"
 
 namespace tarvosk {
 
@@ -21,5 +22,9 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
 // shows it. Returns the exit status.
 int run(std::span<const char* const> args, Date today, dostext::ByteSink& out,
         dostext::ByteSink& err);
+
+// What run() does once the file is open: the heading and the report lines
+// on out, messages on err. Returns the exit status.
+int report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err);
 
 }  // namespace tarvosk

@@ -47,6 +47,10 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
     }
 
     dostext::FileSource source(file.get());
+    return extract_all(source, out, err);
+}
+
+int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
     dostext::LineReader reader(source);
     // Once the memo cannot be written, reading on would only waste time.
     while (out.ok()) {
@@ -54,7 +58,6 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
         if (chunk.empty()) break;
         extract(chunk, texts::key.sjis, out);
     }
-
     return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
 }
 

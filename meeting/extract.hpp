@@ -17,4 +17,8 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
 // The whole run of QORIVEN: args as main() got them. Returns the exit status.
 int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err);
 
+// What run() does once the file is open: the meeting lines on out, messages
+// on err. Returns the exit status.
+int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err);
+
 }  // namespace qoriven

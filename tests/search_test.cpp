@@ -4,7 +4,7 @@
 #include <string>
 
 #include "meeting/search.hpp"
-#include "plain_search.hpp"
+#include "reference.hpp"
 #include "support.hpp"
 
 namespace {

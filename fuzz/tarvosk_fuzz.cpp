@@ -1,0 +1,29 @@
+// The deadline report on any file with a fixed today: the heading, then one
+// CR LF line for each marked record with a real month that is not past, as
+// the standard library's calendar counts it, and one message for each marked
+// record without a real month.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "deadline/report.hpp"
+#include "dostext/writer.hpp"
+#include "reference.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    dostext::MemorySource source(input, 1 + size / 3);
+    dostext::StringSink out_sink, err_sink;
+    int status;
+    {
+        dostext::Writer out(out_sink, 64);
+        dostext::Writer err(err_sink);
+        status = tarvosk::report(source, tarvosk::Date{1993, 5, 12}, out, err);
+    }
+    const auto expected = support::plain_report(input, 1993, 5, 12);
+    std::size_t messages = 0;
+    for (char c : err_sink.data) messages += c == '\n';
+    if (status != 0 || out_sink.data != expected.out || messages != static_cast<std::size_t>(expected.bad_months))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// Both built tools on files that other programs may have written badly: each
+// ends with a defined status and loses no line that can be read.
+
+#include <unistd.h>
+
+#include <ctime>
+#include <random>
+
+#include "reference.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+using support::memo;
+using support::sjis;
+
+struct Today {
+    int year, month, day;
+    std::string field;  // "YYYY/MM/DD"
+};
+
+Today local_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y/%m/%d", &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, text};
+}
+
+struct Tool {
+    const char* name;
+    std::string command;
+    std::string banner;
+    bool is_deadline;
+};
+
+const Tool tools[] = {
+    {"tarvosk", support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
+     memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"), true},
+    {"qoriven", support::tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
+     memo("\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n"), false},
+};
+
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
+
+class BadInput : public testing::TestWithParam<Tool> {
+protected:
+    // Runs the tool on file and checks it against the plain models, with
+    // the real today (retried once if midnight passes in between).
+    void expect_models(const std::string& file) {
+        const Tool& tool = GetParam();
+        dir_.write("AD_SCHED.DAT", file);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Today today = local_today();
+            const auto r = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
+            if (local_today().field != today.field) continue;
+            EXPECT_EQ(r.status, 0);
+            if (tool.is_deadline) {
+                const auto expected = support::plain_report(file, today.year, today.month, today.day);
+                EXPECT_BYTES(expected.out, r.out);
+                ASSERT_EQ(r.err.substr(0, tool.banner.size()), tool.banner);
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') - 4, expected.bad_months);
+            } else {
+                EXPECT_BYTES(support::plain_extract(file), r.out);
+                EXPECT_BYTES(tool.banner, r.err);
+            }
+            return;
+        }
+    }
+
+    support::TempDir dir_;
+};
+
+// A record marked for today that holds 会, so that both tools write it.
+std::string today_kai(std::string_view text) { return local_today().field + " 10:00 *" + sjis("会") + std::string(text); }
+
+TEST_P(BadInput, EmptyFile) { expect_models(""); }
+
+TEST_P(BadInput, CtrlZFirstMidLineAndLast) {
+    expect_models("\x1a" + today_kai("\r\n"));
+    expect_models(today_kai("kept\x1a" "dropped\r\n") + today_kai("\r\n"));
+    expect_models(today_kai("\r\n") + today_kai("\r\n\x1a"));
+}
+
+TEST_P(BadInput, CrAsTheLastByte) { expect_models(today_kai("\r\n") + today_kai("\r")); }
+
+TEST_P(BadInput, NulBytes) {
+    expect_models(today_kai("ab\0cd\r\n"s) + "\0\0\0\r\n"s + today_kai("\r\n") + "\0"s);
+}
+
+TEST_P(BadInput, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
+    expect_models(today_kai("\x89\r\n") + today_kai("\x89"));
+    // Checked by hand too: the lead byte is copied as it stands.
+    const auto r = support::run_command(dir_.path(), GetParam().command, "AD_SCHED.DAT");
+    const std::string after = GetParam().is_deadline ? sjis(" は ") : "\r\n";
+    EXPECT_NE(r.out.find(sjis("会") + "\x89" + after), std::string::npos) << support::hex(r.out);
+}
+
+TEST_P(BadInput, RandomBytes) {
+    std::mt19937 rng(4);
+    std::string file;
+    // Mostly noise, with enough record-shaped lines that some are taken.
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 3 == 0) file += today_kai("");
+        for (int k = static_cast<int>(rng() % 60); k > 0; --k) file += static_cast<char>(rng() % 256);
+        if (file.find('\x1a') != std::string::npos) file.erase(file.find('\x1a'), 1);
+        file += "\r\n";
+    }
+    file += "\x1a\x01\x02";
+    expect_models(file);
+}
+
+TEST_P(BadInput, FiftyMegabyteLine) {
+    std::string text(50 * 1000 * 1000, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 1000) text[i] = '\x82';  // characters all along
+    expect_models(today_kai(text + "\r\n") + today_kai("short\r\n"));
+}
+
+TEST_P(BadInput, FileWithoutReadPermission) {
+    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine runs as the user that owns its prefix";
+    std::string as_other;
+    if (geteuid() == 0) {
+        if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0)
+            GTEST_SKIP() << "running as root and setpriv cannot drop to an unprivileged user";
+        as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const std::string path = dir_.write("locked.dat", today_kai("\r\n"));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    const Tool& tool = GetParam();
+    const auto r = support::run_command(dir_.path(), tool.command, "locked.dat", "", as_other);
+    EXPECT_EQ(r.status, 1);
+    if (tool.is_deadline) {
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES(tool.banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+    } else {
+        EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
+        EXPECT_BYTES(tool.banner, r.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTools, BadInput, testing::ValuesIn(tools),
+                         [](const testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -22,6 +22,8 @@ Date parse_date_text(std::string_view g_time) {
     return {to_int16(mid(g_time, 21, 4)), get_month(mid(g_time, 5, 3)), to_int16(mid(g_time, 9, 2))};
 }
 
-Date get_date() { return parse_date_text(dostext::local_date_text()); }
+Date get_date() {
+    return parse_date_text(dostext::local_date_text());
+}
 
 }  // namespace tarvosk

@@ -12,7 +12,9 @@ struct Date {
     std::int16_t day;
 };
 
-constexpr bool valid_month(std::int16_t month) { return month >= 1 && month <= 12; }
+constexpr bool valid_month(std::int16_t month) {
+    return month >= 1 && month <= 12;
+}
 
 // Days from 1 January 1970 in the proleptic Gregorian calendar (H. Hinnant's
 // days_from_civil). d is not checked against the month: day 0 is the day
@@ -20,9 +22,9 @@ constexpr bool valid_month(std::int16_t month) { return month >= 1 && month <= 1
 constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int32_t d) {
     y -= m <= 2;
     const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int32_t yoe = y - era * 400;                               // [0, 399]
+    const std::int32_t yoe = y - era * 400;                                    // [0, 399]
     const std::int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365] for a real date
-    const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;       // [0, 146096] for a real date
+    const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096] for a real date
     return era * 146097 + doe - 719468;
 }
 

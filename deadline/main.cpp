@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "dostext/platform.hpp"
 #include "deadline/report.hpp"
+#include "dostext/platform.hpp"
 
 int main(int argc, char** argv) {
     dostext::use_binary_stdio();

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstring>
 
-#include "dostext/fields.hpp"
+#include "deadline/texts.hpp"
 #include "dostext/console.hpp"
+#include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
-#include "deadline/texts.hpp"
 
 namespace tarvosk {
 
@@ -20,11 +20,14 @@ using dostext::Writer;
 constexpr char marker = '*';
 constexpr std::size_t marker_offset = 17;
 
-std::string_view zen(std::int32_t digit) { return texts::zen_digits.sjis.substr(2 * digit, 2); }
+std::string_view zen(std::int32_t digit) {
+    return texts::zen_digits.sjis.substr(2 * digit, 2);
+}
 
 class Report {
 public:
-    Report(Date today, Writer& out, Writer& err) : today_(nissuu(today.year, today.month, today.day)), out_(out), err_(err) {}
+    Report(Date today, Writer& out, Writer& err)
+        : today_(nissuu(today.year, today.month, today.day)), out_(out), err_(err) {}
 
     void record(const dostext::Line& line, std::uint64_t number);
 
@@ -100,12 +103,12 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
     return {dnum.data(), n};
 }
 
-int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink,
-        dostext::ByteSink& err_sink) {
+int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
     Writer err(err_sink, 1024);
     say(err, texts::banner);
     if (args.size() < 2) {
         say(err, texts::usage);
+        say(err, dostext::usage_memo_lines);
         return 1;
     }
     const dostext::File file = dostext::open_for_reading(args[1]);

@@ -20,8 +20,7 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
 
 // The whole run of TARVOSK: args as main() got them, today as the clock
 // shows it. Returns the exit status.
-int run(std::span<const char* const> args, Date today, dostext::ByteSink& out,
-        dostext::ByteSink& err);
+int run(std::span<const char* const> args, Date today, dostext::ByteSink& out, dostext::ByteSink& err);
 
 // What run() does once the file is open: the heading and the report lines
 // on out, messages on err. Returns the exit status.

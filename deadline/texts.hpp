@@ -8,26 +8,20 @@ namespace tarvosk::texts {
 
 using dostext::Text;
 
-inline constexpr Text banner{
-    "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
-    "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"};
+inline constexpr Text banner{"\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
+                             "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"};
 
+// Followed by dostext::usage_memo_lines, which both tools share.
 inline constexpr Text usage[] = {
     {"Usage:\n A>TARVOSK <\x95\xCF\x8A\xB7\x82\xB7\x82\xE9\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0> \n",
      "Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"},
     {"\x97\xE1:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n",
      "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"},
-    {"\n\x81\x9A" "Aldomix\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xF0\x93\xC7\x8D\x9E"
+    {"\n\x81\x9A"
+     "Aldomix\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xF0\x93\xC7\x8D\x9E"
      "\x82\xDD\x81\x41\x8F\x64\x97\x76\x92\xF7\x90\xD8\x93\xFA\x82\xDC\x82\xC5\x82\xCC\x93\xFA\x90\x94"
      "\x82\xF0\n",
      "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"},
-    {"  \x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xD6\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\x81\x42\x82\xB1"
-     "\x82\xEA\x82\xF0\x83\x81\x83\x82\x83\x66\x81\x5B\x83\x5E\x82\xC9\x82\xB5\x82\xC4" "Aldomix\x82\xCC\n",
-     "  標準出力へ表示します。これをメモデータにしてAldomixの\n"},
-    {"  \x92\x86\x82\xA9\x82\xE7\x8C\xC4\x82\xD1\x8F\x6F\x82\xB5\x82\xBD\x82\xA2\x82\xC6\x82\xAB\x82\xCD"
-     "\x8F\xE3\x82\xCC\x97\xE1\x82\xCC\x82\xE6\x82\xA4\x82\xC9\xD8\xC0\xDE\xB2\xDA\xB8\xC4\x82\xB5\x82\xC4"
-     "\x82\xA8\x82\xAB\x82\xDC\x82\xB7\n\n",
-     "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"},
 };
 
 inline constexpr Text not_found{
@@ -67,14 +61,13 @@ inline constexpr Text countdown_line{"%2s/%2s %s \x82\xDC\x82\xC5 \x82\xA0\x82\x
                                      "%2s/%2s %s まで あと %s日\n"};
 
 // Two bytes per digit, 0 to 9.
-inline constexpr Text zen_digits{
-    "\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56\x82\x57\x82\x58",
-    "０１２３４５６７８９"};
+inline constexpr Text zen_digits{"\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56\x82\x57\x82\x58",
+                                 "０１２３４５６７８９"};
 inline constexpr Text zen_space{"\x81\x40", "　"};
 
 inline constexpr Text all[] = {
-    banner,   usage[0],   usage[1], usage[2],  usage[3],   usage[4],       not_found,  cannot_read,
-    cannot_write, bad_month, heading, mes[0], mes[1], mes[2], label_line, countdown_line, zen_digits, zen_space,
+    banner,  usage[0], usage[1], usage[2], not_found,  cannot_read,    cannot_write, bad_month,
+    heading, mes[0],   mes[1],   mes[2],   label_line, countdown_line, zen_digits,   zen_space,
 };
 
 }  // namespace tarvosk::texts

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (reader.next(line)) {
         if (ended || line.raw.find('\n') != std::string_view::npos) std::abort();
         joined += line.raw;
-        if (line.has_lf) joined += '\n';
-        else ended = true;
+        if (line.has_lf)
+            joined += '\n';
+        else
+            ended = true;
     }
     if (reader.failed() || joined != support::dos_text_mode(input)) std::abort();
     return 0;

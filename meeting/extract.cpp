@@ -36,6 +36,7 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
     say(err, texts::banner);
     if (args.size() < 2) {
         say(err, texts::usage);
+        say(err, dostext::usage_memo_lines);
         return 1;
     }
     dostext::Writer out(out_sink);

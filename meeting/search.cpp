@@ -28,7 +28,8 @@ std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
         const auto at = [&](std::size_t k) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
             const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k + 1));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
         };
         const unsigned low = at(i);
         const unsigned high = at(i + 16);

@@ -7,26 +7,20 @@ namespace qoriven::texts {
 
 using dostext::Text;
 
-inline constexpr Text banner{
-    "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
-    "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n"};
+inline constexpr Text banner{"\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
+                             "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n"};
 
+// Followed by dostext::usage_memo_lines, which both tools share.
 inline constexpr Text usage[] = {
     {"Usage:\n A>QORIVEN <\x95\xCF\x8A\xB7\x82\xB7\x82\xE9\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0> \n",
      "Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"},
     {"\x97\xE1:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n",
      "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"},
-    {"\n\x81\x9A" "Aldomix\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xF0\x93\xC7\x8D\x9E"
+    {"\n\x81\x9A"
+     "Aldomix\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xF0\x93\xC7\x8D\x9E"
      "\x82\xDD\x81\x41\x89\xEF\x8B\x63\x8A\xD6\x98\x41\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0"
      "\x82\xF0\n",
      "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n"},
-    {"  \x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xD6\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\x81\x42\x82\xB1"
-     "\x82\xEA\x82\xF0\x83\x81\x83\x82\x83\x66\x81\x5B\x83\x5E\x82\xC9\x82\xB5\x82\xC4" "Aldomix\x82\xCC\n",
-     "  標準出力へ表示します。これをメモデータにしてAldomixの\n"},
-    {"  \x92\x86\x82\xA9\x82\xE7\x8C\xC4\x82\xD1\x8F\x6F\x82\xB5\x82\xBD\x82\xA2\x82\xC6\x82\xAB\x82\xCD"
-     "\x8F\xE3\x82\xCC\x97\xE1\x82\xCC\x82\xE6\x82\xA4\x82\xC9\xD8\xC0\xDE\xB2\xDA\xB8\xC4\x82\xB5\x82\xC4"
-     "\x82\xA8\x82\xAB\x82\xDC\x82\xB7\n\n",
-     "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"},
 };
 
 // On standard output, so that a memo made from a wrong file name says so.
@@ -44,7 +38,6 @@ inline constexpr Text cannot_write{
 // What a line must hold to be copied: the first character of 会議, meeting.
 inline constexpr Text key{"\x89\xEF", "会"};
 
-inline constexpr Text all[] = {banner, usage[0], usage[1], usage[2],     usage[3],
-                               usage[4], not_found, cannot_read, cannot_write, key};
+inline constexpr Text all[] = {banner, usage[0], usage[1], usage[2], not_found, cannot_read, cannot_write, key};
 
 }  // namespace qoriven::texts

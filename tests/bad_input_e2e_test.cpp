@@ -43,7 +43,9 @@ const Tool tools[] = {
      memo("\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n"), false},
 };
 
-void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
+void PrintTo(const Tool& tool, std::ostream* os) {
+    *os << tool.name;
+}
 
 class BadInput : public testing::TestWithParam<Tool> {
 protected:
@@ -74,17 +76,25 @@ protected:
 };
 
 // A record marked for today that holds 会, so that both tools write it.
-std::string today_kai(std::string_view text) { return local_today().field + " 10:00 *" + sjis("会") + std::string(text); }
+std::string today_kai(std::string_view text) {
+    return local_today().field + " 10:00 *" + sjis("会") + std::string(text);
+}
 
-TEST_P(BadInput, EmptyFile) { expect_models(""); }
+TEST_P(BadInput, EmptyFile) {
+    expect_models("");
+}
 
 TEST_P(BadInput, CtrlZFirstMidLineAndLast) {
     expect_models("\x1a" + today_kai("\r\n"));
-    expect_models(today_kai("kept\x1a" "dropped\r\n") + today_kai("\r\n"));
+    expect_models(today_kai("kept\x1a"
+                            "dropped\r\n") +
+                  today_kai("\r\n"));
     expect_models(today_kai("\r\n") + today_kai("\r\n\x1a"));
 }
 
-TEST_P(BadInput, CrAsTheLastByte) { expect_models(today_kai("\r\n") + today_kai("\r")); }
+TEST_P(BadInput, CrAsTheLastByte) {
+    expect_models(today_kai("\r\n") + today_kai("\r"));
+}
 
 TEST_P(BadInput, NulBytes) {
     expect_models(today_kai("ab\0cd\r\n"s) + "\0\0\0\r\n"s + today_kai("\r\n") + "\0"s);

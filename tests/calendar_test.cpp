@@ -1,6 +1,7 @@
 // Day numbers and today's date of the deadline countdown.
 
 #include "deadline/calendar.hpp"
+
 #include "support.hpp"
 
 namespace {

@@ -20,9 +20,8 @@ TEST(Mid, CutsOnlyFieldsInsideTheSource) {
         int a, b;
         std::string_view expected;
     } const cases[] = {
-        {"abc", 3, 1, "c"},  {"abc", 1, 3, "abc"}, {"abc", 2, 2, "bc"}, {"abc", 3, 2, ""},
-        {"abc", 0, 1, ""},   {"abc", 4, 1, ""},    {"abc", 1, 0, ""},   {"abc", 1, 4, ""},
-        {"abc", -1, 2, ""},  {"", 1, 1, ""},
+        {"abc", 3, 1, "c"}, {"abc", 1, 3, "abc"}, {"abc", 2, 2, "bc"}, {"abc", 3, 2, ""},  {"abc", 0, 1, ""},
+        {"abc", 4, 1, ""},  {"abc", 1, 0, ""},    {"abc", 1, 4, ""},   {"abc", -1, 2, ""}, {"", 1, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mid(\"" << c.source << "\", " << c.a << ", " << c.b << ")");
@@ -34,11 +33,12 @@ TEST(ToInt16, ReadsLikeAtoi) {
     struct Case {
         std::string_view field;
         int expected;
-    } const cases[] = {
-        {"05", 5},   {" 5", 5},     {"\t7", 7},  {"ab", 0},   {"", 0},       {"1993", 1993}, {"+12", 12},
-        {"-3", -3},  {"12ab", 12},  {"1 2", 1},  {"- 1", 0},  {"\xFF", 0},   {"32767", 32767},
-        {"32768", -32768}, // wraps as the 16-bit int did
-    };
+    } const cases[] =
+        {
+            {"05", 5},      {" 5", 5},   {"\t7", 7},       {"ab", 0},         {"", 0},
+            {"1993", 1993}, {"+12", 12}, {"-3", -3},       {"12ab", 12},      {"1 2", 1},
+            {"- 1", 0},     {"\xFF", 0}, {"32767", 32767}, {"32768", -32768},  // wraps as the 16-bit int did
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(support::hex(c.field));
         EXPECT_EQ(to_int16(c.field), c.expected);
@@ -51,7 +51,9 @@ struct ReadLine {
     bool operator==(const ReadLine&) const = default;
 };
 
-void PrintTo(const ReadLine& l, std::ostream* os) { *os << "{" << support::hex(l.raw) << (l.has_lf ? " LF}" : "}"); }
+void PrintTo(const ReadLine& l, std::ostream* os) {
+    *os << "{" << support::hex(l.raw) << (l.has_lf ? " LF}" : "}");
+}
 
 std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::size_t chunk) {
     dostext::MemorySource source(input, chunk);
@@ -76,16 +78,22 @@ TEST(LineReader, AppliesDosTextRulesAtEveryBlockSize) {
         {"lone CR is a byte", "a\rb\r\n", {{"a\rb", true}}},
         {"CR as the last byte", "a\r\nb\r", {{"a", true}, {"b\r", false}}},
         {"only one CR goes with the LF", "a\r\r\n", {{"a\r", true}}},
-        {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {{"a", true}, {"b", false}}},
-        {"Ctrl-Z first", "\x1a" "abc\r\n", {}},
+        {"Ctrl-Z ends the file",
+         "a\r\nb\x1a"
+         "c\r\nd\r\n",
+         {{"a", true}, {"b", false}}},
+        {"Ctrl-Z first",
+         "\x1a"
+         "abc\r\n",
+         {}},
         {"Ctrl-Z after a line end", "a\r\n\x1a", {{"a", true}}},
         {"CR before Ctrl-Z stays", "a\r\x1a\n", {{"a\r", false}}},
         {"NUL stays in raw", std::string("a\0b\r\n", 5), {{std::string("a\0b", 3), true}}},
         {"Shift_JIS trail bytes are not line ends", "\x95\x5C\x89\xEF\r\n", {{"\x95\x5C\x89\xEF", true}}},
         {"long line", std::string(200000, 'x') + "\r\nshort\r\n", {{std::string(200000, 'x'), true}, {"short", true}}},
     };
-    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                    std::size_t{4096}, dostext::LineReader::default_block}) {
+    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{4096},
+                                    dostext::LineReader::default_block}) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, SIZE_MAX}) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(testing::Message() << c.name << ", block " << block << ", chunk " << chunk);

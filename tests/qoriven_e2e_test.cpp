@@ -8,7 +8,9 @@ using namespace std::string_literals;
 using support::memo;
 using support::sjis;
 
-std::string tool() { return support::tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH); }
+std::string tool() {
+    return support::tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH);
+}
 
 const std::string banner = memo("\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n");
 
@@ -35,11 +37,20 @@ TEST(QorivenE2E, CopiesTheMeetingLinesInOrderOnceEach) {
 
 TEST(QorivenE2E, LinesAreCopiedAsReadUnderTheDosRules) {
     const std::string nul_line = "\x89\xEF before NUL\0\x89\xEF after\r\n"s;
-    const auto r = extract("lf only \x89\xEF\n" "lone\rCR \x89\xEF\r\n" "CR CR LF \x89\xEF\r\r\n" + nul_line +
-                           "\x89\xEF NUL first\0\r\n"s + "no key\0\x89\xEF\r\n"s + "last \x89\xEF\x1a" "after \x89\xEF\r\n");
+    const auto r = extract(
+        "lf only \x89\xEF\n"
+        "lone\rCR \x89\xEF\r\n"
+        "CR CR LF \x89\xEF\r\r\n" +
+        nul_line + "\x89\xEF NUL first\0\r\n"s + "no key\0\x89\xEF\r\n"s +
+        "last \x89\xEF\x1a"
+        "after \x89\xEF\r\n");
     EXPECT_BYTES(
-        "lf only \x89\xEF\r\n" "lone\rCR \x89\xEF\r\n" "CR CR LF \x89\xEF\r\r\n" "\x89\xEF before NUL\r\n"
-        "\x89\xEF NUL first\r\n" "last \x89\xEF",
+        "lf only \x89\xEF\r\n"
+        "lone\rCR \x89\xEF\r\n"
+        "CR CR LF \x89\xEF\r\r\n"
+        "\x89\xEF before NUL\r\n"
+        "\x89\xEF NUL first\r\n"
+        "last \x89\xEF",
         r.out);
 }
 

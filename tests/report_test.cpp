@@ -1,8 +1,9 @@
 // The deadline report, run in-process on small files with a fixed today.
 
+#include "deadline/report.hpp"
+
 #include <string>
 
-#include "deadline/report.hpp"
 #include "dostext/io.hpp"
 #include "support.hpp"
 
@@ -43,10 +44,21 @@ TEST(NumToZen, WritesFullWidthDigits) {
         std::int32_t num;
         const char* expected;
     } const cases[] = {
-        {0, " 　０"},          {3, " 　３"},         {9, " 　９"},         {10, " １０"},
-        {99, " ９９"},         {100, " １００"},     {105, " １０５"},     {1000, " １０００"},
-        {1001, " １００１"},   {10000, " １００００"}, {10203, " １０２０３"}, {99999, " ９９９９９"},
-        {100000, " １０００００"}, {123456, " １２３４５６"}, {2147483647, " ２１４７４８３６４７"},
+        {0, " 　０"},
+        {3, " 　３"},
+        {9, " 　９"},
+        {10, " １０"},
+        {99, " ９９"},
+        {100, " １００"},
+        {105, " １０５"},
+        {1000, " １０００"},
+        {1001, " １００１"},
+        {10000, " １００００"},
+        {10203, " １０２０３"},
+        {99999, " ９９９９９"},
+        {100000, " １０００００"},
+        {123456, " １２３４５６"},
+        {2147483647, " ２１４７４８３６４７"},
     };
     for (const auto& c : cases) {
         tarvosk::ZenBuffer dnum;
@@ -62,10 +74,10 @@ TEST(Report, EmptyFileGivesTheHeadingAlone) {
 }
 
 TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
-    const auto r = report(rec("1993/05/12", '*', "Report") + rec("1993/05/13", '*', "会議") +
-                          rec("1993/05/14", '*', "ｶﾗｵｹ") + rec("1993/05/15", '*', "締切") +
-                          rec("1993/05/11", '*', "昨日") + rec("1993/05/22", '*', "十日後") +
-                          rec("1993/08/20", '*', "百日後") + rec("1996/02/06", '*', "千日後"));
+    const auto r =
+        report(rec("1993/05/12", '*', "Report") + rec("1993/05/13", '*', "会議") + rec("1993/05/14", '*', "ｶﾗｵｹ") +
+               rec("1993/05/15", '*', "締切") + rec("1993/05/11", '*', "昨日") + rec("1993/05/22", '*', "十日後") +
+               rec("1993/08/20", '*', "百日後") + rec("1996/02/06", '*', "千日後"));
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("05/12 Report は 【今日です！】\n"
                                 "05/13 会議 は 《明日です》\n"
@@ -78,9 +90,9 @@ TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
 }
 
 TEST(Report, OnlyTheMarkerAtOffset17Counts) {
-    const auto r = report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") +
-                          "1993/05/12 10:00*wrong place\r\n" + "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" +
-                          "\r\n" + rec("1993/05/12", '*', ""));
+    const auto r =
+        report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") + "1993/05/12 10:00*wrong place\r\n" +
+               "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" + "\r\n" + rec("1993/05/12", '*', ""));
     EXPECT_BYTES(heading + memo("05/12  は 【今日です！】\n"), r.out);
 }
 
@@ -116,8 +128,8 @@ TEST(Report, CtrlZEndsTheFileAndNulEndsALine) {
 }
 
 TEST(Report, GregorianYearsAndLongCounts) {
-    const auto r = report(rec("1988/05/12", '*', "1988 is past") + rec("2300/05/12", '*', "far"),
-                          tarvosk::Date{1993, 5, 12});
+    const auto r =
+        report(rec("1988/05/12", '*', "1988 is past") + rec("2300/05/12", '*', "far"), tarvosk::Date{1993, 5, 12});
     // 1993-05-12 to 2300-05-12: 307 years, 74 of them leap.
     EXPECT_BYTES(heading + memo("05/12 far まで あと  １１２１２９日\n"), r.out);
 
@@ -126,9 +138,9 @@ TEST(Report, GregorianYearsAndLongCounts) {
 }
 
 TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
-    const auto r = report(rec("1993/00/12", '*', "zero") + rec("1993/05/12", ' ', "unmarked 13") +
-                          rec("1993/13/12", '*', "thirteen") + rec("1993/ab/12", '*', "letters") +
-                          rec("1993/05/12", '*', "good"));
+    const auto r =
+        report(rec("1993/00/12", '*', "zero") + rec("1993/05/12", ' ', "unmarked 13") +
+               rec("1993/13/12", '*', "thirteen") + rec("1993/ab/12", '*', "letters") + rec("1993/05/12", '*', "good"));
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("05/12 good は 【今日です！】\n"), r.out);
     EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"

@@ -1,9 +1,10 @@
 // The Shift_JIS-aware search of the meeting extract.
 
+#include "meeting/search.hpp"
+
 #include <random>
 #include <string>
 
-#include "meeting/search.hpp"
 #include "reference.hpp"
 #include "support.hpp"
 
@@ -73,7 +74,8 @@ TEST(Jstrstr, AgreesWithThePlainScanOnGeneratedLines) {
         const int count = static_cast<int>(rng() % 200);
         for (int k = 0; k < count; ++k) s += pieces[rng() % std::size(pieces)];
         const std::string& key = keys[rng() % std::size(keys)];
-        if (jstrstr(s, key) != plain_jstrstr(s, key)) FAIL() << "key " << support::hex(key) << " in " << support::hex(s);
+        if (jstrstr(s, key) != plain_jstrstr(s, key))
+            FAIL() << "key " << support::hex(key) << " in " << support::hex(s);
     }
 }
 

@@ -98,8 +98,8 @@ Run run_command(const std::filesystem::path& dir, const std::string& command, co
     const auto err = dir / "stderr.bin";
     std::filesystem::remove(out);
     const std::string line = "cd '" + dir.string() + "' && " + prefix + " " + command + " " + args + " " +
-                             (stdout_to.empty() ? ">'" + out.string() + "'" : stdout_to) + " 2>'" +
-                             err.string() + "' </dev/null";
+                             (stdout_to.empty() ? ">'" + out.string() + "'" : stdout_to) + " 2>'" + err.string() +
+                             "' </dev/null";
     Run run;
     const int rc = std::system(line.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);

@@ -17,14 +17,15 @@ std::string sjis(std::string_view utf8);
 // Every LF becomes CR LF, as the tools write it.
 std::string dos(std::string_view text);
 // Both at once: readable expected output in, the tools' bytes out.
-inline std::string memo(std::string_view utf8) { return dos(sjis(utf8)); }
+inline std::string memo(std::string_view utf8) {
+    return dos(sjis(utf8));
+}
 
 std::string hex(std::string_view bytes);
 // Equal bytes, or a failure that shows both sides in hex.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 #define EXPECT_BYTES(expected, actual) EXPECT_PRED_FORMAT2(::support::same_bytes_fmt, expected, actual)
-::testing::AssertionResult same_bytes_fmt(const char*, const char*, std::string_view expected,
-                                          std::string_view actual);
+::testing::AssertionResult same_bytes_fmt(const char*, const char*, std::string_view expected, std::string_view actual);
 
 // A scratch folder for one test, removed with everything in it afterwards.
 class TempDir {

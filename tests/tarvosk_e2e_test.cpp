@@ -11,7 +11,9 @@ namespace {
 using support::memo;
 using support::sjis;
 
-std::string tool() { return support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH); }
+std::string tool() {
+    return support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH);
+}
 
 const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
 const std::string heading = memo("       【重要締切スケジュール】\n\n");
@@ -29,7 +31,9 @@ std::string local_day(int offset) {
     return text;
 }
 
-std::string rec(const std::string& date, std::string_view text) { return date + " 09:30 *" + sjis(text) + "\r\n"; }
+std::string rec(const std::string& date, std::string_view text) {
+    return date + " 09:30 *" + sjis(text) + "\r\n";
+}
 
 // faketime works on dynamically linked Linux programs only; a run under
 // wine, say, turns these tests off with E2E_NO_FAKETIME.
@@ -65,8 +69,7 @@ TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
     support::TempDir dir;
     dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
     // 00:30 in Tokyo is still the 19th in UTC: the local date must win.
-    const auto r = support::run_command(dir.path(), tool(), "s.dat", "",
-                                        "TZ=JST-9 faketime '2038-01-20 00:30:00'");
+    const auto r = support::run_command(dir.path(), tool(), "s.dat", "", "TZ=JST-9 faketime '2038-01-20 00:30:00'");
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("01/20 today は 【今日です！】\n01/21 tomorrow は 《明日です》\n"), r.out);
 }

@@ -1,9 +1,10 @@
 // Each text's Shift_JIS bytes must be what an independent converter makes of
 // its readable form.
 
+#include "deadline/texts.hpp"
+
 #include <span>
 
-#include "deadline/texts.hpp"
 #include "meeting/texts.hpp"
 #include "support.hpp"
 
@@ -16,7 +17,14 @@ void expect_texts(std::span<const dostext::Text> texts) {
     }
 }
 
-TEST(Texts, DeadlineTextsAreTheirShiftJisBytes) { expect_texts(tarvosk::texts::all); }
-TEST(Texts, MeetingTextsAreTheirShiftJisBytes) { expect_texts(qoriven::texts::all); }
+TEST(Texts, DeadlineTextsAreTheirShiftJisBytes) {
+    expect_texts(tarvosk::texts::all);
+}
+TEST(Texts, MeetingTextsAreTheirShiftJisBytes) {
+    expect_texts(qoriven::texts::all);
+}
+TEST(Texts, SharedTextsAreTheirShiftJisBytes) {
+    expect_texts(dostext::usage_memo_lines);
+}
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 namespace dostext {
 
-std::size_t FileSource::read(char* dst, std::size_t n) { return std::fread(dst, 1, n, f_); }
+std::size_t FileSource::read(char* dst, std::size_t n) {
+    return std::fread(dst, 1, n, f_);
+}
 
-bool FileSource::failed() const { return std::ferror(f_) != 0; }
+bool FileSource::failed() const {
+    return std::ferror(f_) != 0;
+}
 
 // Flushing on every call keeps a failure from hiding in stdio's buffer; the
 // Writer calls this only once per full buffer.

@@ -5,10 +5,11 @@
 
 namespace dostext {
 
-Writer::Writer(ByteSink& sink, std::size_t capacity)
-    : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)) {}
+Writer::Writer(ByteSink& sink, std::size_t capacity) : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)) {}
 
-Writer::~Writer() { flush(); }
+Writer::~Writer() {
+    flush();
+}
 
 void Writer::put(std::string_view bytes) {
     if (!ok_) return;

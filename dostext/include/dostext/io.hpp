@@ -56,8 +56,7 @@ class MemorySource final : public ByteSource {
 public:
     // chunk limits each read, so that tests can make every line cross a
     // block boundary.
-    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX)
-        : data_(data), chunk_(chunk) {}
+    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX) : data_(data), chunk_(chunk) {}
     std::size_t read(char* dst, std::size_t n) override;
     bool failed() const override { return false; }
 

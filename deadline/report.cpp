@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "deadline/texts.hpp"
+#include "dostext/bytes.hpp"
 #include "dostext/console.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
@@ -29,21 +30,53 @@ public:
     Report(Date today, Writer& out, Writer& err)
         : today_(nissuu(today.year, today.month, today.day)), out_(out), err_(err) {}
 
-    void record(const dostext::Line& line, std::uint64_t number);
+    // Reports the marked records in a run of whole lines.
+    void chunk(std::string_view chunk);
 
 private:
+    // False for a marked record whose month cannot be right.
+    bool record(std::string_view buff);
+
     std::int32_t today_;
+    std::uint64_t lines_ = 0;  // lines in the chunks before this one
     Writer& out_;
     Writer& err_;
 };
 
-void Report::record(const dostext::Line& line, std::uint64_t number) {
-    // Most lines are not marked; that is settled before the line is looked
-    // at for a NUL.
-    if (line.raw.size() <= marker_offset || line.raw[marker_offset] != marker) return;
-    const std::string_view buff = line.text();
-    if (buff.size() <= marker_offset) return;
+void Report::chunk(std::string_view chunk) {
+    // A record is marked by the byte at offset 17 of its line. Markers are
+    // rare, so the chunk is searched for them rather than cut into lines;
+    // '*', LF and NUL are below the smallest Shift_JIS trail byte, so none of
+    // them is ever half of a character.
+    std::size_t counted = 0;  // the lines before this offset are in lines_
+    for (std::size_t from = marker_offset; out_.ok();) {
+        const std::size_t star = chunk.find(marker, from);
+        if (star == std::string_view::npos) break;
+        from = star + 1;
+        const std::size_t start = star - marker_offset;
+        if (start > 0 && chunk[start - 1] != '\n') continue;
+        // A line end before it puts it at a smaller offset; a NUL ends the
+        // line's content before it.
+        const std::string_view head = chunk.substr(start, marker_offset);
+        if (head.find('\n') != std::string_view::npos || head.find('\0') != std::string_view::npos) continue;
 
+        std::string_view rest = chunk.substr(start);
+        const dostext::Line line = dostext::take_line(rest);
+        from = chunk.size() - rest.size() + marker_offset;
+        if (!record(line.text())) {
+            // Lines are counted only when a message needs the number.
+            lines_ += dostext::count_byte(chunk.substr(counted, start - counted), '\n');
+            counted = start;
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, lines_ + 1).ptr;
+            err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
+            err_.flush();
+        }
+    }
+    lines_ += dostext::count_byte(chunk.substr(counted), '\n');
+}
+
+bool Report::record(std::string_view buff) {
     using dostext::mid;
     using dostext::to_int16;
     const std::string_view sm = mid(buff, 6, 2);
@@ -51,22 +84,17 @@ void Report::record(const dostext::Line& line, std::uint64_t number) {
     const std::int16_t syear = to_int16(mid(buff, 1, 4));
     const std::int16_t smonth = to_int16(sm);
     const std::int16_t sday = to_int16(sd);
-    if (!valid_month(smonth)) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
-        err_.flush();
-        return;
-    }
+    if (!valid_month(smonth)) return false;
     const std::string_view ch = buff.substr(marker_offset + 1);
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
-    if (da < 0) return;
+    if (da < 0) return true;
     if (da <= 2) {
         out_.format(texts::label_line.sjis, {sm, sd, ch, texts::mes[da].sjis});
     } else {
         ZenBuffer dnum;
         out_.format(texts::countdown_line.sjis, {sm, sd, ch, num_to_zen(dnum, da)});
     }
+    return true;
 }
 
 }  // namespace
@@ -126,9 +154,12 @@ int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err) {
     out.text(texts::heading.sjis);
     dostext::LineReader reader(source);
     Report report(today, out, err);
-    dostext::Line line;
     // Once the memo cannot be written, reading on would only waste time.
-    for (std::uint64_t number = 1; out.ok() && reader.next(line); ++number) report.record(line, number);
+    while (out.ok()) {
+        const std::string_view chunk = reader.next_chunk();
+        if (chunk.empty()) break;
+        report.chunk(chunk);
+    }
     return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
 }
 

@@ -1,7 +1,7 @@
 // The deadline report on any file with a fixed today: the heading, then one
 // CR LF line for each marked record with a real month that is not past, as
-// the standard library's calendar counts it, and one message for each marked
-// record without a real month.
+// the standard library's calendar counts it, and a message with the line
+// number of each marked record without a real month.
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         status = tarvosk::report(source, tarvosk::Date{1993, 5, 12}, out, err);
     }
     const auto expected = support::plain_report(input, 1993, 5, 12);
-    std::size_t messages = 0;
-    for (char c : err_sink.data) messages += c == '\n';
-    if (status != 0 || out_sink.data != expected.out || messages != static_cast<std::size_t>(expected.bad_months))
-        std::abort();
+    if (status != 0 || out_sink.data != expected.out || err_sink.data != expected.err) std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "meeting/extract.hpp"
 
+#include "dostext/bytes.hpp"
 #include "dostext/console.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
@@ -18,8 +19,8 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
     for (;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;
-        const std::size_t lf = chunk.rfind('\n', candidate);
-        const std::size_t start = (lf == std::string_view::npos || lf < pos) ? pos : lf + 1;
+        const std::size_t lf = dostext::rfind_byte(chunk.substr(pos), '\n', candidate - pos);
+        const std::size_t start = lf == std::string_view::npos ? pos : pos + lf + 1;
         std::string_view rest = chunk.substr(start);
         const dostext::Line line = dostext::take_line(rest);
         const std::string_view text = line.text();

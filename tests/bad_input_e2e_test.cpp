@@ -62,8 +62,7 @@ protected:
             if (tool.is_deadline) {
                 const auto expected = support::plain_report(file, today.year, today.month, today.day);
                 EXPECT_BYTES(expected.out, r.out);
-                ASSERT_EQ(r.err.substr(0, tool.banner.size()), tool.banner);
-                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') - 4, expected.bad_months);
+                EXPECT_BYTES(tool.banner + expected.err, r.err);
             } else {
                 EXPECT_BYTES(support::plain_extract(file), r.out);
                 EXPECT_BYTES(tool.banner, r.err);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dostext/bytes.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
@@ -187,6 +188,25 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
     w.put("more");
     EXPECT_FALSE(w.flush());
     EXPECT_EQ(sink.data, "12345678");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
+    // Past 255 steps of 16 the byte lanes are summed; every length near
+    // those edges must count alike.
+    for (const std::size_t length : {0, 1, 15, 16, 17, 31, 33, 4079, 4080, 4081, 4096, 10000}) {
+        std::string s(length, 'a');
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < length; i += 1 + i % 5) {
+            s[i] = '\n';
+            ++expected;
+        }
+        EXPECT_EQ(dostext::count_byte(s, '\n'), expected) << length;
+        EXPECT_EQ(dostext::count_byte(std::string(length, '\n'), '\n'), length) << length;
+    }
 }
 
 }  // namespace

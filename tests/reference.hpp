@@ -75,7 +75,7 @@ inline int plain_atoi(std::string_view s) {
 
 struct PlainReport {
     std::string out;
-    int bad_months = 0;
+    std::string err;  // after the banner: a message for each record with a bad month
 };
 
 // The deadline report for today, days counted by the standard library's
@@ -91,12 +91,16 @@ inline PlainReport plain_report(std::string_view input, int year, int month, int
     r.out =
         "       "
         "\x81\x79\x8F\x64\x97\x76\x92\xF7\x90\xD8\x83\x58\x83\x50\x83\x57\x83\x85\x81\x5B\x83\x8B\x81\x7A\r\n\r\n";
+    int number = 0;
     for (const auto& line : plain_lines(input)) {
+        ++number;
         const std::string& t = line.text;
         if (t.size() < 18 || t[17] != '*') continue;
         const int m = plain_atoi(t.substr(5, 2));
         if (m < 1 || m > 12) {
-            ++r.bad_months;
+            r.err += "\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xCC" + std::to_string(number) +
+                     "\x8D\x73\x96\xDA\x82\xCD\x8C\x8E\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xC8\x82\xA2\x82\xCC"
+                     "\x82\xC5\x94\xF2\x82\xCE\x82\xB5\x82\xDC\x82\xB7.\r\n";
             continue;
         }
         const sys_days first{std::chrono::year{plain_atoi(t.substr(0, 4))} / m / 1};

@@ -150,6 +150,20 @@ TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
                  r.err);
 }
 
+TEST(Report, LineNumbersHoldAcrossReadBlocks) {
+    std::string file;
+    for (int i = 1; i <= 20000; ++i) file += rec(i % 7000 == 0 ? "1993/99/12" : "1993/05/12", i % 1000 ? ' ' : '*', "x");
+    const auto r = report(file);
+    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"
+                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの7000行目は月が正しくないので飛ばします.\n"
+                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの14000行目は月が正しくないので飛ばします.\n"),
+                 r.err);
+    std::string expected = heading;
+    for (int i = 1000; i <= 20000; i += 1000)
+        if (i != 7000 && i != 14000) expected += memo("05/12 x は 【今日です！】\n");
+    EXPECT_BYTES(expected, r.out);
+}
+
 const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
 
 TEST(Report, WithoutAnArgumentShowsTheUsage) {

@@ -1,0 +1,129 @@
+// Writes the benchmark inputs, the same bytes on every run:
+//   make_schedule schedule FILE BYTES   a schedule file of about BYTES
+//   make_schedule hostile FILE BYTES    one line of lead bytes, 89 EF all through it
+//   make_schedule ordinary FILE BYTES   one line of ordinary Shift_JIS text
+//   make_schedule small FILE            three lines
+// Words are Shift_JIS; the readable form stands beside each.
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const std::string_view words[] = {
+    "\x91\xC5\x8D\x87\x82\xB9",          // 打合せ
+    "\x95\xF1\x8D\x90\x8F\x91",          // 報告書
+    "\x92\xF7\x90\xD8",                  // 締切
+    "\x92\xF1\x8F\x6F",                  // 提出
+    "\x8E\x91\x97\xBF\x8D\xEC\x90\xAC",  // 資料作成
+    "\x8F\x6F\x92\xA3",                  // 出張
+    "\x97\x5C\x92\xE8",                  // 予定
+    "\xD0\xB0\xC3\xA8\xDD\xB8\xDE",      // ﾐｰﾃｨﾝｸﾞ
+    "\x93\x64\x98\x62",                  // 電話
+    "\x8C\xA9\x90\xCF",                  // 見積
+    "\x94\x5B\x95\x69",                  // 納品
+    "\x8C\xA4\x8F\x43",                  // 研修
+    "\x8B\x78\x89\xC9",                  // 休暇
+    "\x90\xBF\x8B\x81\x8F\x91",          // 請求書
+    "\xBC\xBD\xC3\xD1\x8D\x58\x90\x56",  // ｼｽﾃﾑ更新
+    "\x89\xC6\x91\xB0\x97\xB7\x8D\x73",  // 家族旅行
+    "\x89\xDB\x91\xE8",                  // 課題
+    "\x89\xE6\x96\xCA\x90\xDD\x8C\x76",  // 画面設計
+    "\x89\xD4\x8C\xA9",                  // 花見
+    "\x83\x76\x83\x8D\x83\x57\x83\x46\x83\x4E\x83\x67",  // プロジェクト
+    "ABC", "10:00", "No.3", "tel 0123",
+};
+
+const std::string_view kai_after[] = {
+    "A\x89\xEF\x8B\x63",           // A会議: after ASCII
+    "\xB6\xB2\x89\xEF\x8D\x87",    // ｶｲ会合: after half-width katakana
+    "\x96\xCA\x89\xEF",            // 面会: after a two-byte character
+    "\x96\x59\x94\x4E\x89\xEF",    // 忘年会
+};
+
+// ラ (83 89) before a character led by EF: 89 EF across two characters.
+constexpr std::string_view straddle = "\x83\x89\xEF\x40";
+
+class Out {
+public:
+    explicit Out(const char* path) : f_(std::fopen(path, "wb")) {
+        if (!f_) {
+            std::perror(path);
+            std::exit(1);
+        }
+    }
+    ~Out() {
+        if (std::fclose(f_) != 0) {
+            std::perror("close");
+            std::exit(1);
+        }
+    }
+    void put(std::string_view s) { std::fwrite(s.data(), 1, s.size(), f_); }
+
+private:
+    std::FILE* f_;
+};
+
+void schedule(Out& out, std::size_t bytes) {
+    std::mt19937 rng(19930512);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    std::string line;
+    for (std::size_t written = 0; written < bytes; written += line.size()) {
+        char head[32];
+        // Years from 1990 to 2069: past and future deadlines alike; about 3% of
+        // the entries are marked as important.
+        std::snprintf(head, sizeof head, "%04zu/%02zu/%02zu %02zu:%02zu %c", 1990 + pick(80), 1 + pick(12),
+                      1 + pick(28), pick(24), pick(60), pick(100) < 3 ? '*' : ' ');
+        line = head;
+        const std::size_t n = 1 + pick(6);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0) line += pick(3) == 0 ? "\x81\x40" : " ";
+            line += words[pick(std::size(words))];
+        }
+        const std::size_t roll = pick(1000);
+        if (roll < 50) line += kai_after[pick(std::size(kai_after))];
+        else if (roll < 60) line += straddle;
+        else if (roll < 62) line.append(200 + pick(300), 'x');  // a few hundred-byte lines
+        line += "\r\n";
+        out.put(line);
+    }
+    out.put("\x1a");
+}
+
+void one_line(Out& out, std::size_t bytes, std::string_view unit, std::string_view first) {
+    out.put(first);
+    std::string block;
+    while (block.size() < 65536) block += unit;
+    for (std::size_t written = 0; written < bytes; written += block.size()) out.put(block);
+    out.put("\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_schedule schedule|hostile|ordinary|small FILE [BYTES]\n");
+        return 2;
+    }
+    const std::string_view kind = argv[1];
+    const std::size_t bytes = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 0;
+    Out out(argv[2]);
+    if (kind == "schedule") {
+        schedule(out, bytes);
+    } else if (kind == "hostile") {
+        // One lead byte first: from then on every 89 is a second byte, so each
+        // of the candidates, two bytes apart, is off a character boundary.
+        one_line(out, bytes, "\x89\xEF", "\x81");
+    } else if (kind == "ordinary") {
+        one_line(out, bytes, "\x91\xC5\x8D\x87\x82\xB9 abc ", "");
+    } else if (kind == "small") {
+        out.put("2030/01/01 09:00 *\x92\xF7\x90\xD8\r\n2030/01/02 10:00  \x89\xEF\x8B\x63\r\n2030/01/03 11:00  x\r\n");
+    } else {
+        std::fprintf(stderr, "make_schedule: unknown kind\n");
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Throughput of the pieces the tools spend their time in, in bytes per second.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "dostext/reader.hpp"
+#include "dostext/writer.hpp"
+#include "meeting/extract.hpp"
+#include "meeting/search.hpp"
+
+namespace {
+
+std::string schedule_like(std::size_t bytes) {
+    const std::string line = "2030/01/01 09:00 *\x91\xC5\x8D\x87\x82\xB9 \x95\xF1\x8D\x90\x8F\x91 abc\r\n";
+    std::string s;
+    while (s.size() < bytes) s += line;
+    return s;
+}
+
+void BM_ReaderLines(benchmark::State& state) {
+    const std::string input = schedule_like(8 << 20);
+    for (auto _ : state) {
+        dostext::MemorySource source(input);
+        dostext::LineReader reader(source);
+        dostext::Line line;
+        std::size_t n = 0;
+        while (reader.next(line)) n += line.raw.size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_ReaderLines);
+
+void BM_ExtractChunks(benchmark::State& state) {
+    const std::string input = schedule_like(8 << 20);
+    for (auto _ : state) {
+        dostext::MemorySource source(input);
+        dostext::StringSink out_sink, err_sink;
+        dostext::Writer out(out_sink), err(err_sink);
+        benchmark::DoNotOptimize(qoriven::extract_all(source, out, err));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_ExtractChunks);
+
+void BM_JstrstrOrdinary(benchmark::State& state) {
+    const std::string s = schedule_like(1 << 20);
+    for (auto _ : state) benchmark::DoNotOptimize(qoriven::jstrstr(s, "\x89\xEF"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
+}
+BENCHMARK(BM_JstrstrOrdinary);
+
+void BM_JstrstrHostile(benchmark::State& state) {
+    std::string s = "\x81";
+    while (s.size() < (1 << 20)) s += "\x89\xEF";
+    for (auto _ : state) benchmark::DoNotOptimize(qoriven::jstrstr(s, "\x89\xEF"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
+}
+BENCHMARK(BM_JstrstrHostile);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+// Byte searches that the tools run over every byte of their input, so they
+// take 16 or more bytes a step where the processor allows.
+
+#include <cstddef>
+#include <string_view>
+
+namespace dostext {
+
+// The first position at or after from where s holds a followed by b; npos
+// if none.
+std::size_t find_pair(std::string_view s, std::size_t from, char a, char b);
+
+// The last position before end where s holds c; npos if none.
+std::size_t rfind_byte(std::string_view s, char c, std::size_t end);
+
+// How many bytes of s are c.
+std::size_t count_byte(std::string_view s, char c);
+
+}  // namespace dostext

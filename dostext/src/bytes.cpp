@@ -1,0 +1,134 @@
+#include "dostext/bytes.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// AVX2 is used where the processor has it, decided once at run time, so that
+// one binary runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DOSTEXT_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace dostext {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+#if DOSTEXT_AVX2
+bool have_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+__attribute__((target("avx2"))) inline std::uint32_t pair_mask_avx2(const char* p, __m256i va, __m256i vb) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+}
+
+// Searches 64 positions a step while 65 bytes remain; i is left where the
+// rest of the search goes on.
+__attribute__((target("avx2"))) std::size_t find_pair_avx2(const char* d, std::size_t n, std::size_t& i, char a,
+                                                           char b) {
+    const __m256i va = _mm256_set1_epi8(a);
+    const __m256i vb = _mm256_set1_epi8(b);
+    for (; i + 65 <= n; i += 64) {
+        const std::uint64_t mask =
+            pair_mask_avx2(d + i, va, vb) | (std::uint64_t{pair_mask_avx2(d + i + 32, va, vb)} << 32);
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctzll(mask));
+    }
+    return npos;
+}
+
+__attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::size_t n, std::size_t& i, char c) {
+    std::size_t count = 0;
+    const __m256i v = _mm256_set1_epi8(c);
+    while (i + 32 <= n) {
+        const std::size_t stop = std::min(n - 31, i + 255 * 32);
+        __m256i lanes = _mm256_setzero_si256();
+        for (; i < stop; i += 32)
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), v));
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    return count;
+}
+#endif
+
+}  // namespace
+
+std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    // A position is a candidate when its byte is a and the next is b; a search
+    // for a alone would stop at every character that shares the lead byte.
+#if DOSTEXT_AVX2
+    if (have_avx2())
+        if (const std::size_t hit = find_pair_avx2(d, n, i, a, b); hit != npos) return hit;
+#endif
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (i + 1 < n) {
+        const void* hit = std::memchr(d + i, a, n - 1 - i);
+        if (!hit) return npos;
+        i = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
+        if (d[i + 1] == b) return i;
+        ++i;
+    }
+    return npos;
+}
+
+std::size_t rfind_byte(std::string_view s, char c, std::size_t end) {
+    end = std::min(end, s.size());
+#if defined(__GLIBC__)
+    // The C library's backward search takes many bytes a step.
+    if (const void* hit = memrchr(s.data(), c, end)) return static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
+    return npos;
+#else
+    while (end > 0)
+        if (s[--end] == c) return end;
+    return npos;
+#endif
+}
+
+std::size_t count_byte(std::string_view s, char c) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    // Each byte lane counts up to 255 hits before the lanes are summed.
+#if DOSTEXT_AVX2
+    if (have_avx2()) count += count_byte_avx2(s.data(), s.size(), i, c);
+#endif
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi8(c);
+    while (i + 16 <= s.size()) {
+        const std::size_t stop = std::min(s.size() - 15, i + 255 * 16);
+        __m128i lanes = _mm_setzero_si128();
+        for (; i < stop; i += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)), v));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; i < s.size(); ++i) count += s[i] == c;
+    return count;
+}
+
+}  // namespace dostext

@@ -23,9 +23,13 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
         const std::size_t start = lf == std::string_view::npos ? pos : pos + lf + 1;
         std::string_view rest = chunk.substr(start);
         const dostext::Line line = dostext::take_line(rest);
-        const std::string_view text = line.text();
-        if (jstrstr(text, key) != std::string_view::npos) {
-            out.put(text);
+        // The line holds no occurrence before the candidate, so the search
+        // starts there; and a match counts only if no NUL ends the line's
+        // content before it.
+        const std::size_t found = jstrstr(line.raw, key, candidate - start);
+        if (found != std::string_view::npos &&
+            line.raw.substr(0, found + key.size()).find('\0') == std::string_view::npos) {
+            out.put(line.text());
             if (line.has_lf) out.crlf();
         }
         pos = chunk.size() - rest.size();

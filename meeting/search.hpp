@@ -12,6 +12,10 @@ namespace qoriven {
 // holds.
 std::size_t jstrstr(std::string_view s, std::string_view key);
 
+// jstrstr for a caller that has already found where key first occurs in s,
+// boundaries aside: first, or npos.
+std::size_t jstrstr(std::string_view s, std::string_view key, std::size_t first);
+
 // The first occurrence of key in s at or after from, character boundaries
 // not considered; npos if none.
 std::size_t find_bytes(std::string_view s, std::string_view key, std::size_t from = 0);

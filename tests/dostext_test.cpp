@@ -195,9 +195,9 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
 namespace {
 
 TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
-    // Past 255 steps of 16 the byte lanes are summed; every length near
+    // After 255 wide steps the byte lanes are summed; every length near
     // those edges must count alike.
-    for (const std::size_t length : {0, 1, 15, 16, 17, 31, 33, 4079, 4080, 4081, 4096, 10000}) {
+    for (const std::size_t length : {0, 1, 15, 16, 17, 31, 33, 127, 128, 129, 4079, 4080, 4081, 32640, 32641, 70000}) {
         std::string s(length, 'a');
         std::size_t expected = 0;
         for (std::size_t i = 0; i < length; i += 1 + i % 5) {

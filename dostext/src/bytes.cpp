@@ -26,22 +26,24 @@ bool have_avx2() {
     return yes;
 }
 
-__attribute__((target("avx2"))) inline std::uint32_t pair_mask_avx2(const char* p, __m256i va, __m256i vb) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    return static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
-}
-
 // Searches 64 positions a step while 65 bytes remain; i is left where the
-// rest of the search goes on.
+// rest of the search goes on. Blocks are first tested for b alone: in
+// Shift_JIS text the second byte of the key is the rarer one, so most blocks
+// cost two compares and a test.
 __attribute__((target("avx2"))) std::size_t find_pair_avx2(const char* d, std::size_t n, std::size_t& i, char a,
                                                            char b) {
     const __m256i va = _mm256_set1_epi8(a);
     const __m256i vb = _mm256_set1_epi8(b);
     for (; i + 65 <= n; i += 64) {
+        const __m256i b0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 1)), vb);
+        const __m256i b1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 33)), vb);
+        const __m256i any = _mm256_or_si256(b0, b1);
+        if (_mm256_testz_si256(any, any)) continue;
+        const __m256i a0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), va);
+        const __m256i a1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32)), va);
         const std::uint64_t mask =
-            pair_mask_avx2(d + i, va, vb) | (std::uint64_t{pair_mask_avx2(d + i + 32, va, vb)} << 32);
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(a0, b0))) |
+            (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(a1, b1)))} << 32);
         if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctzll(mask));
     }
     return npos;
@@ -50,12 +52,21 @@ __attribute__((target("avx2"))) std::size_t find_pair_avx2(const char* d, std::s
 __attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::size_t n, std::size_t& i, char c) {
     std::size_t count = 0;
     const __m256i v = _mm256_set1_epi8(c);
-    while (i + 32 <= n) {
-        const std::size_t stop = std::min(n - 31, i + 255 * 32);
-        __m256i lanes = _mm256_setzero_si256();
-        for (; i < stop; i += 32)
-            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), v));
-        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    // Four sets of lanes, 128 bytes a step, so the loop costs little beside
+    // the compares.
+    while (i + 128 <= n) {
+        const std::size_t stop = std::min(n - 127, i + 255 * 128);
+        __m256i l0 = _mm256_setzero_si256(), l1 = l0, l2 = l0, l3 = l0;
+        for (; i < stop; i += 128) {
+            const auto* p = reinterpret_cast<const __m256i*>(d + i);
+            l0 = _mm256_sub_epi8(l0, _mm256_cmpeq_epi8(_mm256_loadu_si256(p), v));
+            l1 = _mm256_sub_epi8(l1, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 1), v));
+            l2 = _mm256_sub_epi8(l2, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 2), v));
+            l3 = _mm256_sub_epi8(l3, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 3), v));
+        }
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i sums = _mm256_add_epi64(_mm256_add_epi64(_mm256_sad_epu8(l0, zero), _mm256_sad_epu8(l1, zero)),
+                                              _mm256_add_epi64(_mm256_sad_epu8(l2, zero), _mm256_sad_epu8(l3, zero)));
         count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
                                           _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
     }
@@ -100,7 +111,8 @@ std::size_t rfind_byte(std::string_view s, char c, std::size_t end) {
     end = std::min(end, s.size());
 #if defined(__GLIBC__)
     // The C library's backward search takes many bytes a step.
-    if (const void* hit = memrchr(s.data(), c, end)) return static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
+    if (const void* hit = memrchr(s.data(), c, end))
+        return static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
     return npos;
 #else
     while (end > 0)
@@ -122,9 +134,11 @@ std::size_t count_byte(std::string_view s, char c) {
         const std::size_t stop = std::min(s.size() - 15, i + 255 * 16);
         __m128i lanes = _mm_setzero_si128();
         for (; i < stop; i += 16)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)), v));
+            lanes =
+                _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)), v));
         const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        count +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
     for (; i < s.size(); ++i) count += s[i] == c;

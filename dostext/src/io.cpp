@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace dostext {
+
+void Buffer::grow(std::size_t size, std::size_t keep) {
+    std::unique_ptr<char[]> bigger(new char[size]);
+    if (keep > 0) std::memcpy(bigger.get(), data_.get(), keep);
+    data_ = std::move(bigger);
+    size_ = size;
+}
 
 std::size_t FileSource::read(char* dst, std::size_t n) {
     return std::fread(dst, 1, n, f_);

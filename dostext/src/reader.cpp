@@ -66,7 +66,7 @@ bool LineReader::fill() {
     }
     // Grows only while one line fills the buffer, so memory follows the
     // longest line, never the file.
-    if (buf_.size() - end_ < block_) buf_.resize(std::max(buf_.size() * 2, end_ + block_));
+    if (buf_.size() - end_ < block_) buf_.grow(std::max(buf_.size() * 2, end_ + block_), end_);
     char* fresh = buf_.data() + end_;
     std::size_t n = source_.read(fresh, buf_.size() - end_);
     if (n == 0) {

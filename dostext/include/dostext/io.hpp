@@ -11,6 +11,21 @@
 
 namespace dostext {
 
+// Bytes that are not zeroed when allocated: a large buffer costs memory only
+// where it is written, so a run on a three-line file starts as fast as cat.
+class Buffer {
+public:
+    explicit Buffer(std::size_t size = 0) : data_(size > 0 ? new char[size] : nullptr), size_(size) {}
+    char* data() { return data_.get(); }
+    std::size_t size() const { return size_; }
+    // Grows to size bytes, keeping the first keep of them.
+    void grow(std::size_t size, std::size_t keep);
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

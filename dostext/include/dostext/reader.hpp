@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "dostext/io.hpp"
 
@@ -50,7 +49,7 @@ private:
 
     ByteSource& source_;
     std::size_t block_;
-    std::vector<char> buf_;
+    Buffer buf_;
     // Invariant: pos_ <= end_ <= buf_.size(). [pos_, end_) holds the bytes
     // read but not handed out, and [pos_, scanned_) is known to hold no LF,
     // so that a long line is searched once, not once per block.

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "dostext/io.hpp"
 
@@ -37,7 +36,7 @@ public:
 
 private:
     ByteSink& sink_;
-    std::vector<char> buf_;
+    Buffer buf_;
     std::size_t used_ = 0;
     bool ok_ = true;
 };

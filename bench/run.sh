@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The speed benchmark: both tools side by side with what a user would reach
+# for otherwise, on one generated schedule file, ending in one table of ratios.
+#
+#   bench/run.sh           the full run: a 200 MB file, several runs each
+#   bench/run.sh --smoke   every step on a tiny file, run once or twice (the
+#                          test suite runs this so that the script cannot rot)
+#
+# ALDOMIX_BUILD names a build folder to take the programs from; without it the
+# default preset is built first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=full
+[ "${1:-}" = --smoke ] && mode=smoke
+
+# --- tools ------------------------------------------------------------------
+missing=()
+for c in hyperfine nkf mawk; do command -v "$c" >/dev/null || missing+=("$c"); done
+[ -x /usr/bin/time ] || missing+=(time)
+if ((${#missing[@]})); then
+  if [ "$mode" = smoke ]; then
+    echo "bench smoke skipped: ${missing[*]} not installed"
+    exit 77
+  fi
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y hyperfine nkf mawk time
+  else
+    echo "please install: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+build=${ALDOMIX_BUILD:-}
+if [ -z "$build" ]; then
+  (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default >/dev/null)
+  build=$root/build/default
+fi
+tarvosk=$build/deadline/tarvosk
+qoriven=$build/meeting/qoriven
+make_schedule=$build/bench/make_schedule
+
+# --- inputs -----------------------------------------------------------------
+if [ "$mode" = smoke ]; then
+  data=$(mktemp -d)
+  trap 'rm -rf "$data"' EXIT
+  size=200000 line=100000 runs=(--runs 2) start_runs=(--warmup 1 --runs 5)
+else
+  data=$root/build/bench-data
+  mkdir -p "$data"
+  size=200000000 line=10000000 runs=(--warmup 3 --runs 10) start_runs=(--warmup 30 --runs 300)
+fi
+sched=$data/AD_SCHED.DAT
+[ -s "$sched.$size" ] || { "$make_schedule" schedule "$sched" "$size" && touch "$sched.$size"; }
+"$make_schedule" small "$data/small.dat"
+"$make_schedule" hostile "$data/hostile.dat" "$line"
+"$make_schedule" ordinary "$data/ordinary.dat" "$line"
+printf '\x89\xef\n' >"$data/kai.pat"
+today=$(date +%Y%m%d)
+export LC_ALL=C
+
+# --- measuring --------------------------------------------------------------
+# Each hyperfine call exports CSV; median and standard deviation (seconds) are
+# kept per name, in order.
+declare -A median spread
+measure() {  # measure CSV-NAME HYPERFINE-OPTIONS... -- NAME COMMAND [NAME COMMAND...]
+  local csv=$data/$1.csv
+  shift
+  local opts=() names=() cmds=()
+  while [ "$1" != -- ]; do opts+=("$1"); shift; done
+  shift
+  while (($#)); do names+=("$1"); cmds+=(-n "$1" "$2"); shift 2; done
+  # Tiny smoke inputs make hyperfine warn that they are tiny.
+  if [ "$mode" = smoke ]; then
+    hyperfine --style none "${opts[@]}" --export-csv "$csv" "${cmds[@]}" >/dev/null 2>&1
+  else
+    hyperfine --style none "${opts[@]}" --export-csv "$csv" "${cmds[@]}" >/dev/null
+  fi
+  local i=0
+  while IFS=, read -r _ _ sd med _; do
+    median[${names[$i]}]=$med
+    spread[${names[$i]}]=$sd
+    i=$((i + 1))
+  done < <(tail -n +2 "$csv")
+}
+
+awk_select='substr($0,18,1)=="*" && (substr($0,1,4) substr($0,6,2) substr($0,9,2)) >= t'
+# Programs that write are read through a pipe: grep, given /dev/null, stops at
+# the first match.
+measure large -N --output=pipe "${runs[@]}" -- \
+  qoriven "$qoriven $sched" \
+  grep "grep -aF -f $data/kai.pat $sched" \
+  tarvosk "$tarvosk $sched" \
+  awk "mawk -v t=$today '$awk_select' $sched" \
+  wc "wc -l $sched"
+measure shell "${runs[@]}" -- \
+  nkf "nkf -S -w $sched | grep 会 | nkf -W -s" \
+  cat "cat $sched > /dev/null"
+measure line -N --output=pipe "${runs[@]}" -- \
+  hostile "$qoriven $data/hostile.dat" \
+  ordinary "$qoriven $data/ordinary.dat"
+measure start -N --output=pipe "${start_runs[@]}" -- \
+  tarvosk_start "$tarvosk $data/small.dat" \
+  qoriven_start "$qoriven $data/small.dat" \
+  cat_start "cat $data/small.dat"
+
+rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+rss_tarvosk=$(rss "$tarvosk" "$sched")
+rss_qoriven=$(rss "$qoriven" "$sched")
+
+lines_qoriven=$("$qoriven" "$sched" 2>/dev/null | wc -l)
+lines_grep=$(grep -aF -f "$data/kai.pat" "$sched" | wc -l)
+lines_nkf=$(nkf -S -w "$sched" | grep 会 | wc -l)
+
+# --- the table --------------------------------------------------------------
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+row() {  # row LABEL A B TARGET: the ratio of medians A / B against a target
+  local ratio verdict=""
+  ratio=$(awk -v a="${median[$2]}" -v b="${median[$3]}" 'BEGIN { printf "%.2f", a / b }')
+  if [ "$4" != - ]; then
+    verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN { print (r <= t) ? "met" : "MISSED" }')
+  fi
+  printf '%-34s %8s ±%-6s %8s ±%-6s %6s  %6s  %s\n' "$1" "$(ms "${median[$2]}")" "$(ms "${spread[$2]}")" \
+    "$(ms "${median[$3]}")" "$(ms "${spread[$3]}")" "$ratio" "$4" "$verdict"
+}
+memrow() {
+  local verdict
+  verdict=$(awk -v k="$2" 'BEGIN { print (k <= 4096) ? "met" : "MISSED" }')
+  printf '%-34s %8s KiB %27s  %6s  %s\n' "$1" "$2" "" "4096" "$verdict"
+}
+
+echo
+echo "schedule file: $(wc -c <"$sched") bytes, $(wc -l <"$sched") lines; lines of one piece: $line bytes"
+echo "machine: $(nproc) cores; $mode run; times are medians in ms, ± one standard deviation"
+echo
+printf '%-34s %16s %16s %6s  %6s\n' "" "this" "against" "ratio" "target"
+row "qoriven / LC_ALL=C grep -aF" qoriven grep 0.7
+row "qoriven / cat > /dev/null" qoriven cat 2.0
+row "qoriven / nkf -w | grep | nkf -s" qoriven nkf -
+row "tarvosk / wc -l" tarvosk wc 1.5
+row "tarvosk / mawk selecting the same" tarvosk awk -
+row "hostile line / ordinary line" hostile ordinary 3.0
+row "start-up tarvosk / cat" tarvosk_start cat_start 1.0
+row "start-up qoriven / cat" qoriven_start cat_start 1.0
+memrow "peak memory tarvosk" "$rss_tarvosk"
+memrow "peak memory qoriven" "$rss_qoriven"
+echo
+echo "lines holding 会: qoriven $lines_qoriven, grep -aF $lines_grep (counts 89 EF across two characters), nkf pipeline $lines_nkf"
+
+if [ -x "$build/bench/micro_bench" ]; then
+  echo
+  if [ "$mode" = smoke ]; then
+    "$build/bench/micro_bench" --benchmark_min_time=0.01 >/dev/null 2>&1
+  else
+    "$build/bench/micro_bench"
+  fi
+fi

@@ -47,7 +47,7 @@ if [ "$mode" = smoke ]; then
 else
   data=$root/build/bench-data
   mkdir -p "$data"
-  size=200000000 line=10000000 runs=(--warmup 3 --runs 10) start_runs=(--warmup 30 --runs 300)
+  size=200000000 line=10000000 runs=(--warmup 3 --runs 10) start_runs=(--warmup 100 --runs 1000)
 fi
 sched=$data/AD_SCHED.DAT
 [ -s "$sched.$size" ] || { "$make_schedule" schedule "$sched" "$size" && touch "$sched.$size"; }

@@ -47,22 +47,30 @@ void Report::chunk(std::string_view chunk) {
     // A record is marked by the byte at offset 17 of its line. Markers are
     // rare, so the chunk is searched for them rather than cut into lines;
     // '*', LF and NUL are below the smallest Shift_JIS trail byte, so none of
-    // them is ever half of a character.
+    // them is ever half of a character. Each line is looked at no more than
+    // twice, however many '*' it holds.
+    constexpr auto npos = std::string_view::npos;
     std::size_t counted = 0;  // the lines before this offset are in lines_
     for (std::size_t from = marker_offset; out_.ok();) {
         const std::size_t star = chunk.find(marker, from);
-        if (star == std::string_view::npos) break;
-        from = star + 1;
-        const std::size_t start = star - marker_offset;
-        if (start > 0 && chunk[start - 1] != '\n') continue;
-        // A line end before it puts it at a smaller offset; a NUL ends the
-        // line's content before it.
-        const std::string_view head = chunk.substr(start, marker_offset);
-        if (head.find('\n') != std::string_view::npos || head.find('\0') != std::string_view::npos) continue;
-
+        if (star == npos) break;
+        const std::size_t lf = dostext::rfind_byte(chunk, '\n', star);
+        const std::size_t start = lf == npos ? 0 : lf + 1;
+        if (star < start + marker_offset) {  // before the marker's place: look there
+            from = start + marker_offset;
+            continue;
+        }
+        if (star > start + marker_offset) {  // past it: on to the next line
+            const std::size_t end = chunk.find('\n', star);
+            if (end == npos) break;
+            from = end + 1 + marker_offset;
+            continue;
+        }
         std::string_view rest = chunk.substr(start);
         const dostext::Line line = dostext::take_line(rest);
         from = chunk.size() - rest.size() + marker_offset;
+        // A NUL ends the line's content, and with it the marker.
+        if (line.text().size() <= marker_offset) continue;
         if (!record(line.text())) {
             // Lines are counted only when a message needs the number.
             lines_ += dostext::count_byte(chunk.substr(counted, start - counted), '\n');

@@ -8,8 +8,9 @@
 #include <emmintrin.h>
 #endif
 // AVX2 is used where the processor has it, decided once at run time, so that
-// one binary runs on any x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// one binary runs on any x86-64. A build without it (DOSTEXT_NO_AVX2) puts
+// the SSE2 steps under test on machines that have it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DOSTEXT_NO_AVX2)
 #define DOSTEXT_AVX2 1
 #include <immintrin.h>
 #endif
@@ -109,6 +110,7 @@ std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
 
 std::size_t rfind_byte(std::string_view s, char c, std::size_t end) {
     end = std::min(end, s.size());
+    if (end == 0) return npos;  // an empty view may have no data pointer at all
 #if defined(__GLIBC__)
     // The C library's backward search takes many bytes a step.
     if (const void* hit = memrchr(s.data(), c, end))

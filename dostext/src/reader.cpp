@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dostext/bytes.hpp"
+
 namespace dostext {
 
 namespace {
@@ -39,7 +41,7 @@ bool LineReader::next(Line& line) {
 std::string_view LineReader::next_chunk() {
     for (;;) {
         const std::string_view fresh(buf_.data() + scanned_, end_ - scanned_);
-        if (const auto lf = fresh.rfind('\n'); lf != std::string_view::npos) {
+        if (const auto lf = rfind_byte(fresh, '\n', fresh.size()); lf != std::string_view::npos) {
             const std::size_t stop = scanned_ + lf + 1;
             const std::string_view chunk(buf_.data() + pos_, stop - pos_);
             pos_ = scanned_ = stop;

@@ -92,8 +92,10 @@ TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
 TEST(Report, OnlyTheMarkerAtOffset17Counts) {
     const auto r =
         report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") + "1993/05/12 10:00*wrong place\r\n" +
-               "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" + "\r\n" + rec("1993/05/12", '*', ""));
-    EXPECT_BYTES(heading + memo("05/12  は 【今日です！】\n"), r.out);
+               "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" + "\r\n" + rec("1993/05/12", '*', "") +
+               "*\r\n*1993/05/12 10:00 *\r\n" + rec("1993/05/12", ' ', std::string(1000, '*')) +
+               "1993/05/13 1*:00 ***\r\n");
+    EXPECT_BYTES(heading + memo("05/12  は 【今日です！】\n05/13 ** は 《明日です》\n"), r.out);
 }
 
 TEST(Report, MonthAndDayArePrintedAsInTheRecord) {

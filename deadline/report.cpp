@@ -22,7 +22,7 @@ constexpr char marker = '*';
 constexpr std::size_t marker_offset = 17;
 
 std::string_view zen(std::int32_t digit) {
-    return texts::zen_digits.sjis.substr(2 * digit, 2);
+    return texts::zen_digits.sjis.substr(static_cast<std::size_t>(digit) * 2, 2);
 }
 
 class Report {

@@ -56,7 +56,7 @@ __attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::
     // Four sets of lanes, 128 bytes a step, so the loop costs little beside
     // the compares.
     while (i + 128 <= n) {
-        const std::size_t stop = std::min(n - 127, i + 255 * 128);
+        const std::size_t stop = std::min(n - 127, i + std::size_t{255} * 128);
         __m256i l0 = _mm256_setzero_si256(), l1 = l0, l2 = l0, l3 = l0;
         for (; i < stop; i += 128) {
             const auto* p = reinterpret_cast<const __m256i*>(d + i);
@@ -133,7 +133,7 @@ std::size_t count_byte(std::string_view s, char c) {
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi8(c);
     while (i + 16 <= s.size()) {
-        const std::size_t stop = std::min(s.size() - 15, i + 255 * 16);
+        const std::size_t stop = std::min(s.size() - 15, i + std::size_t{255} * 16);
         __m128i lanes = _mm_setzero_si128();
         for (; i < stop; i += 16)
             lanes =

@@ -59,28 +59,46 @@ today=$(date +%Y%m%d)
 export LC_ALL=C
 
 # --- measuring --------------------------------------------------------------
-# Each hyperfine call exports CSV; median and standard deviation (seconds) are
-# kept per name, in order.
+# hyperfine runs one command after the other, and on a shared machine the
+# first ones tend to run slower or faster than the last. So each group runs
+# twice, forwards and backwards; a command's median is the mean of its two
+# medians, its spread the larger standard deviation (seconds).
 declare -A median spread
-measure() {  # measure CSV-NAME HYPERFINE-OPTIONS... -- NAME COMMAND [NAME COMMAND...]
-  local csv=$data/$1.csv
+measure() {  # measure NAME HYPERFINE-OPTIONS... -- NAME COMMAND [NAME COMMAND...]
+  local group=$1
   shift
   local opts=() names=() cmds=()
   while [ "$1" != -- ]; do opts+=("$1"); shift; done
   shift
-  while (($#)); do names+=("$1"); cmds+=(-n "$1" "$2"); shift 2; done
-  # Tiny smoke inputs make hyperfine warn that they are tiny.
-  if [ "$mode" = smoke ]; then
-    hyperfine --style none "${opts[@]}" --export-csv "$csv" "${cmds[@]}" >/dev/null 2>&1
-  else
-    hyperfine --style none "${opts[@]}" --export-csv "$csv" "${cmds[@]}" >/dev/null
-  fi
-  local i=0
-  while IFS=, read -r _ _ sd med _; do
-    median[${names[$i]}]=$med
-    spread[${names[$i]}]=$sd
-    i=$((i + 1))
-  done < <(tail -n +2 "$csv")
+  while (($#)); do names+=("$1"); cmds+=("$2"); shift 2; done
+  local pass order i k csv
+  for pass in forwards backwards; do
+    order=()
+    for ((k = 0; k < ${#names[@]}; k++)); do
+      if [ $pass = forwards ]; then order+=("$k"); else order=("$k" "${order[@]}"); fi
+    done
+    local args=()
+    for k in "${order[@]}"; do args+=(-n "${names[$k]}" "${cmds[$k]}"); done
+    csv=$data/$group-$pass.csv
+    # Tiny smoke inputs make hyperfine warn that they are tiny.
+    if [ "$mode" = smoke ]; then
+      hyperfine --style none "${opts[@]}" --export-csv "$csv" "${args[@]}" >/dev/null 2>&1
+    else
+      hyperfine --style none "${opts[@]}" --export-csv "$csv" "${args[@]}" >/dev/null
+    fi
+    i=0
+    while IFS=, read -r _ _ sd med _; do
+      k=${order[$i]}
+      if [ $pass = forwards ]; then
+        median[${names[$k]}]=$med
+        spread[${names[$k]}]=$sd
+      else
+        median[${names[$k]}]=$(awk -v a="${median[${names[$k]}]}" -v b="$med" 'BEGIN { print (a + b) / 2 }')
+        spread[${names[$k]}]=$(awk -v a="${spread[${names[$k]}]}" -v b="$sd" 'BEGIN { print (a > b) ? a : b }')
+      fi
+      i=$((i + 1))
+    done < <(tail -n +2 "$csv")
+  done
 }
 
 awk_select='substr($0,18,1)=="*" && (substr($0,1,4) substr($0,6,2) substr($0,9,2)) >= t'
@@ -130,7 +148,7 @@ memrow() {
 
 echo
 echo "schedule file: $(wc -c <"$sched") bytes, $(wc -l <"$sched") lines; lines of one piece: $line bytes"
-echo "machine: $(nproc) cores; $mode run; times are medians in ms, ± one standard deviation"
+echo "machine: $(nproc) cores; $mode run; times are medians in ms (each group run forwards and backwards), ± one standard deviation"
 echo
 printf '%-34s %16s %16s %6s  %6s\n' "" "this" "against" "ratio" "target"
 row "qoriven / LC_ALL=C grep -aF" qoriven grep 0.7

@@ -4,7 +4,7 @@
 #include "dostext/platform.hpp"
 
 int main(int argc, char** argv) {
-    dostext::use_binary_stdio();
+    dostext::prepare_stdio();
     dostext::FileSink out(stdout);
     dostext::FileSink err(stderr);
     return tarvosk::run({argv, static_cast<std::size_t>(argc)}, tarvosk::get_date(), out, err);

@@ -39,6 +39,8 @@ private:
 
     std::int32_t today_;
     std::uint64_t lines_ = 0;  // lines in the chunks before this one
+    const dostext::Format label_line_{texts::label_line.sjis};
+    const dostext::Format countdown_line_{texts::countdown_line.sjis};
     Writer& out_;
     Writer& err_;
 };
@@ -97,10 +99,10 @@ bool Report::record(std::string_view buff) {
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
     if (da < 0) return true;
     if (da <= 2) {
-        out_.format(texts::label_line.sjis, {sm, sd, ch, texts::mes[da].sjis});
+        out_.format(label_line_, {sm, sd, ch, texts::mes[da].sjis});
     } else {
         ZenBuffer dnum;
-        out_.format(texts::countdown_line.sjis, {sm, sd, ch, num_to_zen(dnum, da)});
+        out_.format(countdown_line_, {sm, sd, ch, num_to_zen(dnum, da)});
     }
     return true;
 }

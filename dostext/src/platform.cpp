@@ -14,11 +14,13 @@ namespace dostext {
 
 static_assert(sizeof(std::time_t) >= 8, "the clock must be read as 64-bit seconds");
 
-void use_binary_stdio() {
+void prepare_stdio() {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 File open_for_reading(const char* path) {

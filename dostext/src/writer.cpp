@@ -1,9 +1,32 @@
 #include "dostext/writer.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace dostext {
+
+Format::Format(std::string_view fmt) {
+    for (;;) {
+        const auto stop = fmt.find_first_of("%\n");
+        Piece piece{fmt.substr(0, stop), false, false, 0};
+        if (stop == std::string_view::npos) {
+            pieces_.push_back(piece);
+            return;
+        }
+        const bool is_lf = fmt[stop] == '\n';
+        fmt.remove_prefix(stop + 1);
+        if (is_lf) {
+            piece.crlf = true;
+        } else {
+            piece.arg = true;
+            if (!fmt.empty() && fmt.front() == '2') {
+                piece.width = 2;
+                fmt.remove_prefix(1);
+            }
+            if (!fmt.empty()) fmt.remove_prefix(1);  // the 's'
+        }
+        pieces_.push_back(piece);
+    }
+}
 
 Writer::Writer(ByteSink& sink, std::size_t capacity) : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)) {}
 
@@ -11,18 +34,14 @@ Writer::~Writer() {
     flush();
 }
 
-void Writer::put(std::string_view bytes) {
-    if (!ok_) return;
-    if (bytes.size() > buf_.size() - used_) {
-        if (!flush()) return;
-        // Too big to buffer: it goes out as it is rather than in pieces.
-        if (bytes.size() >= buf_.size()) {
-            ok_ = sink_.write(bytes.data(), bytes.size());
-            return;
-        }
+void Writer::put_through(std::string_view bytes) {
+    if (!flush()) return;
+    if (bytes.size() < buf_.size()) {
+        put(bytes);
+        return;
     }
-    std::memcpy(buf_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    // Too big to buffer: it goes out as it is rather than in pieces.
+    ok_ = sink_.write(bytes.data(), bytes.size());
 }
 
 void Writer::text(std::string_view s) {
@@ -35,23 +54,14 @@ void Writer::text(std::string_view s) {
     }
 }
 
-// '%' (0x25) is below the smallest Shift_JIS trail byte, so it can be found
-// byte by byte in a Shift_JIS format.
-void Writer::format(std::string_view fmt, std::initializer_list<std::string_view> args) {
+void Writer::format(const Format& fmt, std::initializer_list<std::string_view> args) {
     auto arg = args.begin();
-    for (;;) {
-        const auto pct = fmt.find('%');
-        text(fmt.substr(0, pct));
-        if (pct == std::string_view::npos) return;
-        fmt.remove_prefix(pct + 1);
-        std::size_t width = 0;
-        if (!fmt.empty() && fmt.front() == '2') {
-            width = 2;
-            fmt.remove_prefix(1);
-        }
-        if (!fmt.empty()) fmt.remove_prefix(1);  // the 's'
+    for (const auto& piece : fmt.pieces_) {
+        put(piece.literal);
+        if (piece.crlf) crlf();
+        if (!piece.arg) continue;
         const std::string_view value = arg != args.end() ? *arg++ : std::string_view{};
-        if (value.size() < width) put(std::string_view("  ", width - value.size()));
+        if (value.size() < piece.width) put(std::string_view("  ", piece.width - value.size()));
         put(value);
     }
 }

@@ -10,8 +10,10 @@ namespace dostext {
 
 // The tools write CR LF themselves. Where the C library would turn every LF
 // into CR LF on its own (Windows), the standard streams are switched to
-// binary, so that no CR is doubled.
-void use_binary_stdio();
+// binary, so that no CR is doubled. Both are left unbuffered: the tools
+// buffer their output themselves, and stdio's own buffer would cost a copy
+// and, for a pipe, the system calls that choose its size.
+void prepare_stdio();
 
 // Opens a file for reading its bytes, unbuffered: the reader asks for large
 // blocks, so stdio's own buffer would only add a copy. A directory counts as

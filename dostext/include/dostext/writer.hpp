@@ -2,12 +2,33 @@
 // Buffered output with DOS line ends.
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "dostext/io.hpp"
 
 namespace dostext {
+
+// A printf-style format that knows only %s and %2s (right-aligned in two
+// bytes), cut into its pieces once, so that writing it is a few copies.
+// '%' and LF are below the smallest Shift_JIS trail byte, so a Shift_JIS
+// format is cut byte by byte.
+class Format {
+public:
+    explicit Format(std::string_view fmt);
+
+private:
+    friend class Writer;
+    struct Piece {
+        std::string_view literal;  // written first, holds no LF
+        bool crlf;                 // then a line end, for an LF of the format
+        bool arg;                  // or else the next argument,
+        std::size_t width;         // right-aligned in this many bytes
+    };
+    std::vector<Piece> pieces_;
+};
 
 class Writer {
 public:
@@ -21,12 +42,19 @@ public:
 
     // Bytes as they are. The caller makes sure they hold no LF that ought to
     // become CR LF.
-    void put(std::string_view bytes);
+    void put(std::string_view bytes) {
+        if (bytes.size() <= buf_.size() - used_) {
+            std::memcpy(buf_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        } else {
+            put_through(bytes);
+        }
+    }
     // Text, every LF written as CR LF.
     void text(std::string_view s);
-    // A printf-style format that knows only %s and %2s (right-aligned in two
-    // bytes), every LF written as CR LF.
-    void format(std::string_view fmt, std::initializer_list<std::string_view> args);
+    // The format with its arguments, every LF written as CR LF.
+    void format(const Format& fmt, std::initializer_list<std::string_view> args);
+    void format(std::string_view fmt, std::initializer_list<std::string_view> args) { format(Format(fmt), args); }
     void crlf() { put("\r\n"); }
 
     // Hands everything buffered to the sink. False once any write has failed;
@@ -35,8 +63,12 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    void put_through(std::string_view bytes);
+
     ByteSink& sink_;
     Buffer buf_;
+    // Invariant: used_ <= buf_.size(). After a failed write put() may still
+    // fill the buffer, which keeps it to one test; flush() drops what it holds.
     std::size_t used_ = 0;
     bool ok_ = true;
 };

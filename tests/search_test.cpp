@@ -90,7 +90,11 @@ TEST(Jstrstr, HostileLineOfLeadBytes) {
 }
 
 TEST(FindBytes, FindsEveryOffsetAcrossTheWideSteps) {
-    for (std::size_t length = 2; length < 80; ++length) {
+    // Short strings take the narrow steps, long ones the wide.
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 2; length < 80; ++length) lengths.push_back(length);
+    for (std::size_t length = 1024; length < 1100; ++length) lengths.push_back(length);
+    for (const std::size_t length : lengths) {
         for (std::size_t at = 0; at + 1 < length; ++at) {
             std::string s(length, 'x');
             s[at] = '\x89';

@@ -12,6 +12,7 @@
 // the SSE2 steps under test on machines that have it.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DOSTEXT_NO_AVX2)
 #define DOSTEXT_AVX2 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -22,10 +23,26 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 #if DOSTEXT_AVX2
+// Asked with cpuid, not with the compiler's __builtin_cpu_supports, whose
+// start-up code asks about every feature at once; in a virtual machine each
+// cpuid is a trip to the host, and a run on a small file would pay for them
+// all. Small inputs do not ask at all (see wide_enough).
+bool detect_avx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    unsigned xcr0 = 0, high = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
+    if ((xcr0 & 6) != 6) return false;  // the system saves the wide registers
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
 bool have_avx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
+    static const bool yes = detect_avx2();
     return yes;
 }
+
+// Below this many bytes the SSE2 steps serve as well.
+bool wide_enough(std::size_t bytes) { return bytes >= 1024 && have_avx2(); }
 
 // Searches 64 positions a step while 65 bytes remain; i is left where the
 // rest of the search goes on. Blocks are first tested for b alone: in
@@ -84,7 +101,7 @@ std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
     // A position is a candidate when its byte is a and the next is b; a search
     // for a alone would stop at every character that shares the lead byte.
 #if DOSTEXT_AVX2
-    if (have_avx2())
+    if (wide_enough(n - std::min(i, n)))
         if (const std::size_t hit = find_pair_avx2(d, n, i, a, b); hit != npos) return hit;
 #endif
 #if defined(__SSE2__)
@@ -128,7 +145,7 @@ std::size_t count_byte(std::string_view s, char c) {
     std::size_t i = 0;
     // Each byte lane counts up to 255 hits before the lanes are summed.
 #if DOSTEXT_AVX2
-    if (have_avx2()) count += count_byte_avx2(s.data(), s.size(), i, c);
+    if (wide_enough(s.size())) count += count_byte_avx2(s.data(), s.size(), i, c);
 #endif
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi8(c);

@@ -47,8 +47,11 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
     dostext::Writer out(out_sink);
     const dostext::File file = dostext::open_for_reading(args[1]);
     if (!file) {
+        // The memo says so, as the host's users know it; standard error
+        // says so too, for whoever watches the run with the memo redirected.
         out.text(texts::not_found.sjis);
         if (!out.flush()) say(err, texts::cannot_write);
+        say(err, texts::not_found);
         return 1;
     }
 

@@ -145,7 +145,7 @@ TEST_P(BadInput, FileWithoutReadPermission) {
         EXPECT_BYTES(tool.banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
     } else {
         EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(tool.banner, r.err);
+        EXPECT_BYTES(tool.banner + memo("ファイルが見つかりません\n"), r.err);
     }
 }
 

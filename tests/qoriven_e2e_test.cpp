@@ -98,11 +98,11 @@ TEST(QorivenE2E, FileThatCannotBeOpenedIsToldOnStandardOutput) {
         const auto r = support::run_command(dir.path(), tool(), arg);
         EXPECT_EQ(r.status, 1) << arg;
         EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(banner, r.err);
+        EXPECT_BYTES(banner + memo("ファイルが見つかりません\n"), r.err);
     }
     const auto full = support::run_command(dir.path(), tool(), "missing.dat", ">/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_BYTES(banner + memo("標準出力へ書き込めません\n"), full.err);
+    EXPECT_BYTES(banner + memo("標準出力へ書き込めません\nファイルが見つかりません\n"), full.err);
 }
 
 TEST(QorivenE2E, FailedWriteToStandardOutput) {

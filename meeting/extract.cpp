@@ -19,20 +19,18 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
     for (;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;
-        const std::size_t lf = dostext::rfind_byte(chunk.substr(pos), '\n', candidate - pos);
-        const std::size_t start = lf == std::string_view::npos ? pos : pos + lf + 1;
-        std::string_view rest = chunk.substr(start);
-        const dostext::Line line = dostext::take_line(rest);
+        const std::size_t start = pos;
+        const dostext::Line line = dostext::line_at(chunk, start, candidate, pos);
         // The line holds no occurrence before the candidate, so the search
         // starts there; and a match counts only if no NUL ends the line's
         // content before it.
-        const std::size_t found = jstrstr(line.raw, key, candidate - start);
-        if (found != std::string_view::npos &&
-            line.raw.substr(0, found + key.size()).find('\0') == std::string_view::npos) {
-            out.put(line.text());
-            if (line.has_lf) out.crlf();
-        }
-        pos = chunk.size() - rest.size();
+        const std::size_t offset = static_cast<std::size_t>(chunk.data() + candidate - line.raw.data());
+        const std::size_t found = jstrstr(line.raw, key, offset);
+        if (found == std::string_view::npos) continue;
+        const std::string_view text = line.text();
+        if (found + key.size() > text.size()) continue;
+        out.put(text);
+        if (line.has_lf) out.crlf();
     }
 }
 

@@ -11,21 +11,41 @@ namespace {
 constexpr char ctrl_z = '\x1a';
 }
 
+namespace {
+
+// raw ends just before an LF when has_lf; the CR of a CR LF pair is not part
+// of the line.
+Line make_line(std::string_view raw, bool has_lf) {
+    if (has_lf && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return {raw, has_lf};
+}
+
+}  // namespace
+
 // LF, CR and Ctrl-Z are below 0x40, the smallest Shift_JIS trail byte, so
 // searching for them byte by byte never hits the second half of a character.
 Line take_line(std::string_view& chunk) {
-    Line line;
     const auto lf = chunk.find('\n');
     if (lf == std::string_view::npos) {
-        line.raw = chunk;
+        const Line line = make_line(chunk, false);
         chunk = {};
         return line;
     }
-    line.raw = chunk.substr(0, lf);
-    line.has_lf = true;
-    if (!line.raw.empty() && line.raw.back() == '\r') line.raw.remove_suffix(1);
+    const Line line = make_line(chunk.substr(0, lf), true);
     chunk.remove_prefix(lf + 1);
     return line;
+}
+
+Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size_t& next) {
+    const std::size_t before = rfind_byte(chunk.substr(from), '\n', at - from);
+    const std::size_t start = before == std::string_view::npos ? from : from + before + 1;
+    const std::size_t lf = chunk.find('\n', at);
+    if (lf == std::string_view::npos) {
+        next = chunk.size();
+        return make_line(chunk.substr(start), false);
+    }
+    next = lf + 1;
+    return make_line(chunk.substr(start, lf - start), true);
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t block)

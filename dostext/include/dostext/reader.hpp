@@ -25,6 +25,12 @@ struct Line {
 // and advances the chunk past it.
 Line take_line(std::string_view& chunk);
 
+// The line of chunk that holds the byte at offset at, for a search that found
+// that byte: from (<= at) is known to start a line, and next is set to where
+// the line after it starts. Only the bytes between the line's ends are looked
+// at, not the lines before.
+Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size_t& next);
+
 class LineReader {
 public:
     static constexpr std::size_t default_block = 64 * 1024;

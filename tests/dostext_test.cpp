@@ -210,3 +210,27 @@ TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineAt, GivesTheWholeLineAroundAByte) {
+    const std::string_view chunk = "first\r\nsecond\r\nx\nlast\r";
+    struct Case {
+        std::size_t from, at;
+        std::string_view raw;
+        bool has_lf;
+        std::size_t next;
+    } const cases[] = {
+        {0, 0, "first", true, 7},   {0, 4, "first", true, 7},   {0, 9, "second", true, 15},
+        {7, 7, "second", true, 15}, {7, 15, "x", true, 17},     {15, 20, "last\r", false, 22},
+    };
+    for (const auto& c : cases) {
+        std::size_t next = 0;
+        const auto line = dostext::line_at(chunk, c.from, c.at, next);
+        EXPECT_EQ(line.raw, c.raw) << c.from << " " << c.at;
+        EXPECT_EQ(line.has_lf, c.has_lf) << c.from << " " << c.at;
+        EXPECT_EQ(next, c.next) << c.from << " " << c.at;
+    }
+}
+
+}  // namespace

@@ -8,10 +8,8 @@
 namespace dostext {
 
 namespace {
-constexpr char ctrl_z = '\x1a';
-}
 
-namespace {
+constexpr char ctrl_z = '\x1a';
 
 // raw ends just before an LF when has_lf; the CR of a CR LF pair is not part
 // of the line.
@@ -77,8 +75,7 @@ std::string_view LineReader::next_chunk() {
     }
 }
 
-bool LineReader::fill() {
-    if (done_) return false;
+void LineReader::fill() {
     if (pos_ > 0) {
         // Only the unfinished line is kept; it moves to the front.
         std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
@@ -93,14 +90,13 @@ bool LineReader::fill() {
     std::size_t n = source_.read(fresh, buf_.size() - end_);
     if (n == 0) {
         done_ = true;
-        return false;
+        return;
     }
     if (const void* z = std::memchr(fresh, ctrl_z, n)) {
         n = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
         done_ = true;
     }
     end_ += n;
-    return true;
 }
 
 }  // namespace dostext

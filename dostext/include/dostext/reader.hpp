@@ -49,9 +49,8 @@ public:
     bool failed() const { return source_.failed(); }
 
 private:
-    // Reads one more block behind what is held; false when nothing more
-    // can come.
-    bool fill();
+    // Reads one more block behind what is held, or sets done_.
+    void fill();
 
     ByteSource& source_;
     std::size_t block_;

@@ -4,6 +4,7 @@
 // in their place.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -72,8 +72,9 @@ void Report::chunk(std::string_view chunk) {
         const dostext::Line line = dostext::take_line(rest);
         from = chunk.size() - rest.size() + marker_offset;
         // A NUL ends the line's content, and with it the marker.
-        if (line.text().size() <= marker_offset) continue;
-        if (!record(line.text())) {
+        const std::string_view buff = line.text();
+        if (buff.size() <= marker_offset) continue;
+        if (!record(buff)) {
             // Lines are counted only when a message needs the number.
             lines_ += dostext::count_byte(chunk.substr(counted, start - counted), '\n');
             counted = start;

@@ -35,8 +35,9 @@ std::string rec(const std::string& date, std::string_view text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-// faketime works on dynamically linked Linux programs only; a run under
-// wine, say, turns these tests off with E2E_NO_FAKETIME.
+// faketime sets the clock of dynamically linked programs (wine included);
+// where it is missing or cannot act, or E2E_NO_FAKETIME is set, these tests
+// are skipped.
 bool faketime_usable() {
     if (std::getenv("E2E_NO_FAKETIME")) return false;
     return std::system("faketime '2038-01-20 12:00:00' date +%Y 2>/dev/null | grep -qx 2038") == 0;

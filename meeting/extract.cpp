@@ -19,8 +19,7 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
     for (;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;
-        const std::size_t start = pos;
-        const dostext::Line line = dostext::line_at(chunk, start, candidate, pos);
+        const dostext::Line line = dostext::line_at(chunk, pos, candidate, pos);
         // The line holds no occurrence before the candidate, so the search
         // starts there; and a match counts only if no NUL ends the line's
         // content before it.

@@ -45,9 +45,9 @@ bool have_avx2() {
 bool wide_enough(std::size_t bytes) { return bytes >= 1024 && have_avx2(); }
 
 // Searches 64 positions a step while 65 bytes remain; i is left where the
-// rest of the search goes on. Blocks are first tested for b alone: in
-// Shift_JIS text the second byte of the key is the rarer one, so most blocks
-// cost two compares and a test.
+// rest of the search goes on. Blocks are first tested for b alone: for 会
+// (89 EF) the second byte is by far the rarer one in Shift_JIS text, so most
+// blocks cost two compares and a test.
 __attribute__((target("avx2"))) std::size_t find_pair_avx2(const char* d, std::size_t n, std::size_t& i, char a,
                                                            char b) {
     const __m256i va = _mm256_set1_epi8(a);

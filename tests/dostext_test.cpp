@@ -1,11 +1,14 @@
 // The DOS text conventions shared by both tools: fields, the line reader and
 // the writer.
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "dostext/bytes.hpp"
 #include "dostext/fields.hpp"
+#include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
 #include "support.hpp"
@@ -190,6 +193,24 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
     EXPECT_EQ(sink.data, "12345678");
 }
 
+// The clock's rendering, for moments past the 32-bit limit, in a zone where
+// the local date is not the UTC one.
+TEST(LocalDateText, IsTheLocalTimeAlsoBeyond2038) {
+    const char* saved = std::getenv("TZ");
+    const std::string old = saved ? saved : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    EXPECT_EQ(dostext::local_date_text(0), "Thu Jan 01 09:00:00 1970\n");
+    // 2038-01-19 15:30 UTC, 44152 s after 2^31.
+    EXPECT_EQ(dostext::local_date_text(2147527800), "Wed Jan 20 00:30:00 2038\n");
+    EXPECT_EQ(dostext::local_date_text(4107510000), "Mon Mar 01 00:00:00 2100\n");
+    if (saved)
+        setenv("TZ", old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 }  // namespace
 
 namespace {
@@ -221,8 +242,8 @@ TEST(LineAt, GivesTheWholeLineAroundAByte) {
         bool has_lf;
         std::size_t next;
     } const cases[] = {
-        {0, 0, "first", true, 7},   {0, 4, "first", true, 7},   {0, 9, "second", true, 15},
-        {7, 7, "second", true, 15}, {7, 15, "x", true, 17},     {15, 20, "last\r", false, 22},
+        {0, 0, "first", true, 7},   {0, 4, "first", true, 7}, {0, 9, "second", true, 15},
+        {7, 7, "second", true, 15}, {7, 15, "x", true, 17},   {15, 20, "last\r", false, 22},
     };
     for (const auto& c : cases) {
         std::size_t next = 0;

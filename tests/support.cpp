@@ -92,20 +92,48 @@ std::string read_file(const std::filesystem::path& path) {
     return s.str();
 }
 
+namespace {
+
+// A command that hangs must fail its test, not stall the whole suite.
+constexpr int command_time_limit = 300;
+
+bool have_timeout() {
+    static const bool have = std::system("command -v timeout >/dev/null 2>&1") == 0;
+    return have;
+}
+
+}  // namespace
+
 Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
                 const std::string& stdout_to, const std::string& prefix) {
     const auto out = dir / "stdout.bin";
     const auto err = dir / "stderr.bin";
     std::filesystem::remove(out);
-    const std::string line = "cd '" + dir.string() + "' && " + prefix + " " + command + " " + args + " " +
+    const std::string limit =
+        have_timeout() ? "timeout -k 10 " + std::to_string(command_time_limit) + " env " : std::string();
+    const std::string line = "cd '" + dir.string() + "' && " + limit + prefix + " " + command + " " + args + " " +
                              (stdout_to.empty() ? ">'" + out.string() + "'" : stdout_to) + " 2>'" + err.string() +
                              "' </dev/null";
     Run run;
     const int rc = std::system(line.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
+    if (!limit.empty() && (run.status == 124 || run.status == 137))
+        ADD_FAILURE() << "no end after " << command_time_limit << " s: " << line;
     if (std::filesystem::exists(out)) run.out = read_file(out);
     run.err = read_file(err);
     return run;
+}
+
+std::string faked_clock(const std::string& local_time) {
+#ifdef LIBFAKETIME_PATH
+    // The library straight, without the faketime wrapper: the wrapper shares
+    // its clock with the child through a named semaphore, which can leave the
+    // child waiting forever on some machines.
+    if (const std::string lib = LIBFAKETIME_PATH; !lib.empty() && std::filesystem::exists(lib))
+        return "LD_PRELOAD='" + lib + "' FAKETIME='@" + local_time + "' FAKETIME_DONT_FAKE_MONOTONIC=1";
+#endif
+    (void)local_time;
+    return {};
 }
 
 std::string tool_command(const char* var, const char* built_path) {

@@ -52,9 +52,16 @@ struct Run {
 
 // Runs `command args` through /bin/sh in dir. stdout_to, when given, is the
 // shell redirection for standard output (">/dev/full", ">&-"), and then out
-// stays empty. env is put in front of the command (faketime and the like).
+// stays empty. prefix is put in front of the command: environment settings
+// and wrappers such as setpriv. A command that runs for minutes is killed and
+// fails the test.
 Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
                 const std::string& stdout_to = "", const std::string& prefix = "");
+
+// Environment settings that make a dynamically linked program (wine
+// included) start with its clock at local_time, "YYYY-MM-DD HH:MM:SS" in its
+// own time zone. Empty where libfaketime is not installed.
+std::string faked_clock(const std::string& local_time);
 
 // The command that runs a built tool: the environment variable named var when
 // set (for example "wine64 /path/tarvosk.exe"), else the built path.

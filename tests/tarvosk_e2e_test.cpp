@@ -35,12 +35,13 @@ std::string rec(const std::string& date, std::string_view text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-// faketime sets the clock of dynamically linked programs (wine included);
-// where it is missing or cannot act, or E2E_NO_FAKETIME is set, these tests
-// are skipped.
+// Where libfaketime is missing or cannot set a clock here, or E2E_NO_FAKETIME
+// is set, the tests of a fixed clock are skipped.
 bool faketime_usable() {
     if (std::getenv("E2E_NO_FAKETIME")) return false;
-    return std::system("faketime '2038-01-20 12:00:00' date +%Y 2>/dev/null | grep -qx 2038") == 0;
+    const std::string faked = support::faked_clock("2038-01-20 12:00:00");
+    if (faked.empty()) return false;
+    return std::system(("timeout 20 env " + faked + " date +%Y 2>/dev/null | grep -qx 2038").c_str()) == 0;
 }
 
 TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
@@ -66,11 +67,12 @@ TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
 }
 
 TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
-    if (!faketime_usable()) GTEST_SKIP() << "faketime cannot set this program's clock";
+    if (!faketime_usable()) GTEST_SKIP() << "libfaketime is missing or cannot set a clock here";
     support::TempDir dir;
     dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
     // 00:30 in Tokyo is still the 19th in UTC: the local date must win.
-    const auto r = support::run_command(dir.path(), tool(), "s.dat", "", "TZ=JST-9 faketime '2038-01-20 00:30:00'");
+    const auto r = support::run_command(dir.path(), tool(), "s.dat", "",
+                                        "TZ=JST-9 " + support::faked_clock("2038-01-20 00:30:00"));
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("01/20 today は 【今日です！】\n01/21 tomorrow は 《明日です》\n"), r.out);
 }

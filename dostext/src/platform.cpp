@@ -40,12 +40,15 @@ File open_for_reading(const char* path) {
 }
 
 std::string local_date_text() {
-    const std::time_t now = std::time(nullptr);
+    return local_date_text(std::time(nullptr));
+}
+
+std::string local_date_text(std::time_t when) {
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &now);
+    localtime_s(&local, &when);
 #else
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
 #endif
     // The C locale, never changed by these tools, gives the English names.
     char text[64];

@@ -2,6 +2,7 @@
 // Everything that differs between DOS-like and Unix-like systems stays behind
 // these three calls.
 
+#include <ctime>
 #include <string>
 
 #include "dostext/io.hpp"
@@ -23,5 +24,8 @@ File open_for_reading(const char* path);
 // The current local time rendered like ctime(): "Sat Feb 27 09:15:00 1993\n".
 // The clock is read as 64-bit seconds, so this holds beyond January 2038.
 std::string local_date_text();
+
+// The same rendering for a given moment.
+std::string local_date_text(std::time_t when);
 
 }  // namespace dostext

@@ -126,9 +126,9 @@ Run run_command(const std::filesystem::path& dir, const std::string& command, co
 
 std::string faked_clock(const std::string& local_time) {
 #ifdef LIBFAKETIME_PATH
-    // The library straight, without the faketime wrapper: the wrapper shares
-    // its clock with the child through a named semaphore, which can leave the
-    // child waiting forever on some machines.
+    // The library itself, preloaded as the faketime wrapper would, so that
+    // the tests need no more than the library and the monotonic clock stays
+    // real.
     if (const std::string lib = LIBFAKETIME_PATH; !lib.empty() && std::filesystem::exists(lib))
         return "LD_PRELOAD='" + lib + "' FAKETIME='@" + local_time + "' FAKETIME_DONT_FAKE_MONOTONIC=1";
 #endif

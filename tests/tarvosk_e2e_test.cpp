@@ -35,8 +35,9 @@ std::string rec(const std::string& date, std::string_view text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-// Where libfaketime is missing or cannot set a clock here, or E2E_NO_FAKETIME
-// is set, the tests of a fixed clock are skipped.
+// Where libfaketime is missing, or cannot set a clock here, or does not even
+// let date return (it has been seen to hang on some machines), or
+// E2E_NO_FAKETIME is set, the tests of a fixed clock are skipped.
 bool faketime_usable() {
     if (std::getenv("E2E_NO_FAKETIME")) return false;
     const std::string faked = support::faked_clock("2038-01-20 12:00:00");
@@ -67,7 +68,8 @@ TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
 }
 
 TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
-    if (!faketime_usable()) GTEST_SKIP() << "libfaketime is missing or cannot set a clock here";
+    if (!faketime_usable())
+        GTEST_SKIP() << "libfaketime is missing here, or date under it did not show 2038 within 20 s";
     support::TempDir dir;
     dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
     // 00:30 in Tokyo is still the 19th in UTC: the local date must win.

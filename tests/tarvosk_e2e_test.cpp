@@ -35,14 +35,17 @@ std::string rec(const std::string& date, std::string_view text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-// Where libfaketime is missing, or cannot set a clock here, or does not even
-// let date return (it has been seen to hang on some machines), or
-// E2E_NO_FAKETIME is set, the tests of a fixed clock are skipped.
-bool faketime_usable() {
-    if (std::getenv("E2E_NO_FAKETIME")) return false;
-    const std::string faked = support::faked_clock("2038-01-20 12:00:00");
-    if (faked.empty()) return false;
-    return std::system(("timeout 20 env " + faked + " date +%Y 2>/dev/null | grep -qx 2038").c_str()) == 0;
+// The environment settings that start a program at 2038-01-20 00:30 in
+// Tokyo, or empty where libfaketime is missing, or cannot set the clock here,
+// or does not let date return within 20 s (it has been seen to hang on some
+// machines), or E2E_NO_FAKETIME is set; the tests of a fixed clock are then
+// skipped.
+std::string tokyo_past_2038() {
+    if (std::getenv("E2E_NO_FAKETIME")) return {};
+    const std::string env = "TZ=JST-9 " + support::faked_clock("2038-01-20 00:30:00");
+    if (env == "TZ=JST-9 ") return {};
+    const std::string probe = "timeout 20 env " + env + " date '+%F %R' 2>/dev/null | grep -qx '2038-01-20 00:30'";
+    return std::system(probe.c_str()) == 0 ? env : std::string();
 }
 
 TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
@@ -68,13 +71,12 @@ TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {
 }
 
 TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
-    if (!faketime_usable())
-        GTEST_SKIP() << "libfaketime is missing here, or date under it did not show 2038 within 20 s";
+    const std::string clock = tokyo_past_2038();
+    if (clock.empty()) GTEST_SKIP() << "libfaketime is missing here, or date under it did not show 2038 within 20 s";
     support::TempDir dir;
     dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
     // 00:30 in Tokyo is still the 19th in UTC: the local date must win.
-    const auto r = support::run_command(dir.path(), tool(), "s.dat", "",
-                                        "TZ=JST-9 " + support::faked_clock("2038-01-20 00:30:00"));
+    const auto r = support::run_command(dir.path(), tool(), "s.dat", "", clock);
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("01/20 today は 【今日です！】\n01/21 tomorrow は 《明日です》\n"), r.out);
 }

@@ -110,8 +110,11 @@ measure large -N --output=pipe "${runs[@]}" -- \
   tarvosk "$tarvosk $sched" \
   awk "mawk -v t=$today '$awk_select' $sched" \
   wc "wc -l $sched"
+# The floor is measured as cat writes, to /dev/null, and so is QORIVEN when it
+# is set against it: a pipe would add the reader's work to QORIVEN's time.
 measure shell "${runs[@]}" -- \
   nkf "nkf -S -w $sched | grep 会 | nkf -W -s" \
+  qoriven_null "$qoriven $sched > /dev/null" \
   cat "cat $sched > /dev/null"
 measure line -N --output=pipe "${runs[@]}" -- \
   hostile "$qoriven $data/hostile.dat" \
@@ -152,7 +155,7 @@ echo "machine: $(nproc) cores; $mode run; times are medians in ms (each group ru
 echo
 printf '%-34s %16s %16s %6s  %6s\n' "" "this" "against" "ratio" "target"
 row "qoriven / LC_ALL=C grep -aF" qoriven grep 0.7
-row "qoriven / cat > /dev/null" qoriven cat 2.0
+row "qoriven / cat, both > /dev/null" qoriven_null cat 2.0
 row "qoriven / nkf -w | grep | nkf -s" qoriven nkf -
 row "tarvosk / wc -l" tarvosk wc 1.5
 row "tarvosk / mawk selecting the same" tarvosk awk -

@@ -34,6 +34,10 @@ public:
     void chunk(std::string_view chunk);
 
 private:
+    // Looks at the line of chunk that starts at start, after lines_before
+    // lines of the chunk, whose byte at the marker's offset is the marker.
+    void line(std::string_view chunk, std::size_t start, std::size_t lines_before);
+
     // False for a marked record whose month cannot be right.
     bool record(std::string_view buff);
 
@@ -46,45 +50,34 @@ private:
 };
 
 void Report::chunk(std::string_view chunk) {
-    // A record is marked by the byte at offset 17 of its line. Markers are
-    // rare, so the chunk is searched for them rather than cut into lines;
+    // A record is marked by the byte at offset 17 of its line, so a marked
+    // record other than the chunk's first is an LF followed 18 bytes later
+    // by '*'. One pass finds those pairs and counts the lines on the way.
     // '*', LF and NUL are below the smallest Shift_JIS trail byte, so none of
-    // them is ever half of a character. Each line is looked at no more than
-    // twice, however many '*' it holds.
+    // them is ever half of a character.
     constexpr auto npos = std::string_view::npos;
-    std::size_t counted = 0;  // the lines before this offset are in lines_
-    for (std::size_t from = marker_offset; out_.ok();) {
-        const std::size_t star = chunk.find(marker, from);
-        if (star == npos) break;
-        const std::size_t lf = dostext::rfind_byte(chunk, '\n', star);
-        const std::size_t start = lf == npos ? 0 : lf + 1;
-        if (star < start + marker_offset) {  // before the marker's place: look there
-            from = start + marker_offset;
-            continue;
-        }
-        if (star > start + marker_offset) {  // past it: on to the next line
-            const std::size_t end = chunk.find('\n', star);
-            if (end == npos) break;
-            from = end + 1 + marker_offset;
-            continue;
-        }
-        std::string_view rest = chunk.substr(start);
-        const dostext::Line line = dostext::take_line(rest);
-        from = chunk.size() - rest.size() + marker_offset;
-        // A NUL ends the line's content, and with it the marker.
-        const std::string_view buff = line.text();
-        if (buff.size() <= marker_offset) continue;
-        if (!record(buff)) {
-            // Lines are counted only when a message needs the number.
-            lines_ += dostext::count_byte(chunk.substr(counted, start - counted), '\n');
-            counted = start;
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, lines_ + 1).ptr;
-            err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
-            err_.flush();
-        }
+    std::size_t lines = 0;  // the LFs of the chunk before from
+    if (chunk.size() > marker_offset && chunk[marker_offset] == marker) line(chunk, 0, 0);
+    for (std::size_t from = 0; out_.ok();) {
+        const std::size_t lf = dostext::find_spaced_pair(chunk, from, '\n', marker, marker_offset + 1, lines);
+        if (lf == npos) break;
+        from = lf + 1;
+        line(chunk, from, ++lines);
     }
-    lines_ += dostext::count_byte(chunk.substr(counted), '\n');
+    lines_ += lines;
+}
+
+void Report::line(std::string_view chunk, std::size_t start, std::size_t lines_before) {
+    std::string_view rest = chunk.substr(start);
+    // A short line leaves the '*' to a later line, and a NUL before it
+    // takes the marker away.
+    const std::string_view buff = dostext::take_line(rest).text();
+    if (buff.size() <= marker_offset) return;
+    if (record(buff)) return;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, lines_ + lines_before + 1).ptr;
+    err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
+    err_.flush();
 }
 
 bool Report::record(std::string_view buff) {

@@ -20,14 +20,13 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;
         const dostext::Line line = dostext::line_at(chunk, pos, candidate, pos);
-        // The line holds no occurrence before the candidate, so the search
-        // starts there; and a match counts only if no NUL ends the line's
-        // content before it.
-        const std::size_t offset = static_cast<std::size_t>(chunk.data() + candidate - line.raw.data());
-        const std::size_t found = jstrstr(line.raw, key, offset);
-        if (found == std::string_view::npos) continue;
+        // A match counts only if no NUL ends the line's content before it;
+        // and the line holds no occurrence before the candidate, so the
+        // search starts there.
         const std::string_view text = line.text();
-        if (found + key.size() > text.size()) continue;
+        const std::size_t offset = static_cast<std::size_t>(chunk.data() + candidate - text.data());
+        if (offset + key.size() > text.size()) continue;
+        if (jstrstr(text, key, offset) == std::string_view::npos) continue;
         out.put(text);
         if (line.has_lf) out.crlf();
     }

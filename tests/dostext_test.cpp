@@ -107,11 +107,25 @@ TEST(LineReader, AppliesDosTextRulesAtEveryBlockSize) {
     }
 }
 
-TEST(LineReader, TextEndsAtNul) {
-    dostext::Line line{std::string_view("ab\0cd", 5), true};
-    EXPECT_EQ(line.text(), "ab");
-    line.raw = "abcd";
-    EXPECT_EQ(line.text(), "abcd");
+TEST(LineReader, TextEndsAtTheLinesFirstNul) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string input;
+        std::vector<std::string> texts;
+    } const cases[] = {
+        {"ab\0cd\r\nef\n"s, {"ab", "ef"}},
+        {"\0\r\n\0\0x\0\n"s, {"", ""}},
+        {"a\r\0\r\nb"s, {"a\r", "b"}},
+        {"no nul\r\nlast\0"s, {"no nul", "last"}},
+        {std::string(40, 'x') + "\0"s + std::string(40, 'y') + "\r\n" + std::string(33, 'z') + "\n",
+         {std::string(40, 'x'), std::string(33, 'z')}},
+    };
+    for (const auto& c : cases) {
+        std::string_view chunk = c.input;
+        std::vector<std::string> texts;
+        while (!chunk.empty()) texts.emplace_back(dostext::take_line(chunk).text());
+        EXPECT_EQ(texts, c.texts) << support::hex(c.input);
+    }
 }
 
 class FailingSource final : public dostext::ByteSource {
@@ -215,6 +229,72 @@ TEST(LocalDateText, IsTheLocalTimeAlsoBeyond2038) {
 
 namespace {
 
+// Texts over a few bytes, with the searched ones at every distance from the
+// ends of the 16- and 64-byte steps.
+std::string patterned(std::size_t length, std::size_t seed) {
+    static constexpr char alphabet[] = {'\n', '*', 'x', '\0', 'y', 'x', 'x'};
+    std::string s(length, 'x');
+    std::size_t state = seed * 2654435761u + 1;
+    for (auto& c : s) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        c = alphabet[(state >> 33) % sizeof alphabet];
+    }
+    return s;
+}
+
+TEST(FindEither, AgreesWithAPlainScanBothWays) {
+    const auto plain = [](std::string_view s, std::size_t from, std::size_t end) {
+        for (std::size_t i = from; i < end; ++i)
+            if (s[i] == '\n' || s[i] == '\0') return i;
+        return std::string_view::npos;
+    };
+    const auto plain_back = [](std::string_view s, std::size_t from, std::size_t end) {
+        for (std::size_t i = end; i > from; --i)
+            if (s[i - 1] == '\n' || s[i - 1] == '\0') return i - 1;
+        return std::string_view::npos;
+    };
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (const std::string& s : {patterned(length, length), std::string(length, 'x')}) {
+            for (std::size_t from = 0; from <= length + 1; ++from) {
+                EXPECT_EQ(dostext::find_either(s, from, '\n', '\0'), plain(s, from, length)) << length << " " << from;
+                for (std::size_t end = from; end <= length + 1; ++end)
+                    EXPECT_EQ(dostext::rfind_either(s, from, end, '\n', '\0'),
+                              plain_back(s, from, std::min(end, length)))
+                        << length << " " << from << " " << end;
+            }
+        }
+    }
+}
+
+TEST(FindSpacedPair, FindsThePairAndCountsWhatItPassed) {
+    constexpr std::size_t gap = 18;
+    const auto plain = [](std::string_view s, std::size_t from, std::size_t& passed) {
+        for (std::size_t i = from; i < s.size(); ++i) {
+            if (s[i] != '\n') continue;
+            if (i + gap < s.size() && s[i + gap] == '*') return i;
+            ++passed;
+        }
+        return std::string_view::npos;
+    };
+    // Lengths about the wide steps, and past 255 of them, where the byte
+    // lanes of the count are summed.
+    for (const std::size_t length :
+         {0, 1, 18, 19, 33, 34, 35, 81, 82, 83, 97, 1023, 1024, 1100, 16320, 16401, 16402, 16403, 40000}) {
+        for (const std::string& s : {patterned(length, length), std::string(length, '\n')}) {
+            // From hit to hit, as the caller walks a chunk.
+            std::size_t from = 0, passed = 0, expected_passed = 0;
+            for (int hits = 0;; ++hits) {
+                const std::size_t hit = dostext::find_spaced_pair(s, from, '\n', '*', gap, passed);
+                const std::size_t expected = plain(s, from, expected_passed);
+                ASSERT_EQ(hit, expected) << length << " from " << from;
+                ASSERT_EQ(passed, expected_passed) << length << " from " << from;
+                if (hit == std::string_view::npos) break;
+                from = hit + 1;
+            }
+        }
+    }
+}
+
 TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
     // After 255 wide steps the byte lanes are summed; every length near
     // those edges must count alike.
@@ -235,20 +315,32 @@ TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
 namespace {
 
 TEST(LineAt, GivesTheWholeLineAroundAByte) {
-    const std::string_view chunk = "first\r\nsecond\r\nx\nlast\r";
+    using namespace std::string_literals;
+    const std::string chunk = "first\r\nsecond\r\nx\nlast\r\nab\0cd\0e\r\n"s + std::string(50, 'q') + "\0z"s;
     struct Case {
         std::size_t from, at;
-        std::string_view raw;
+        std::string raw, text;
         bool has_lf;
         std::size_t next;
     } const cases[] = {
-        {0, 0, "first", true, 7},   {0, 4, "first", true, 7}, {0, 9, "second", true, 15},
-        {7, 7, "second", true, 15}, {7, 15, "x", true, 17},   {15, 20, "last\r", false, 22},
+        {0, 0, "first", "first", true, 7},
+        {0, 4, "first", "first", true, 7},
+        {0, 9, "second", "second", true, 15},
+        {7, 7, "second", "second", true, 15},
+        {7, 15, "x", "x", true, 17},
+        {15, 20, "last", "last", true, 23},
+        // NULs after, between and before the byte asked about
+        {23, 23, "ab\0cd\0e"s, "ab", true, 32},
+        {17, 27, "ab\0cd\0e"s, "ab", true, 32},
+        {23, 29, "ab\0cd\0e"s, "ab", true, 32},
+        {32, 32, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
+        {0, 83, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
     };
     for (const auto& c : cases) {
         std::size_t next = 0;
         const auto line = dostext::line_at(chunk, c.from, c.at, next);
         EXPECT_EQ(line.raw, c.raw) << c.from << " " << c.at;
+        EXPECT_EQ(line.text(), c.text) << c.from << " " << c.at;
         EXPECT_EQ(line.has_lf, c.has_lf) << c.from << " " << c.at;
         EXPECT_EQ(next, c.next) << c.from << " " << c.at;
     }

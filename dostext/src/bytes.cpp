@@ -1,6 +1,7 @@
 #include "dostext/bytes.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,7 +30,7 @@ constexpr auto npos = std::string_view::npos;
 // all. Small inputs do not ask at all (see wide_enough).
 bool detect_avx2() {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX) || !(c & bit_POPCNT)) return false;
     unsigned xcr0 = 0, high = 0;
     __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
     if ((xcr0 & 6) != 6) return false;  // the system saves the wide registers
@@ -42,7 +43,9 @@ bool have_avx2() {
 }
 
 // Below this many bytes the SSE2 steps serve as well.
-bool wide_enough(std::size_t bytes) { return bytes >= 1024 && have_avx2(); }
+bool wide_enough(std::size_t bytes) {
+    return bytes >= 1024 && have_avx2();
+}
 
 // Searches 64 positions a step while 65 bytes remain; i is left where the
 // rest of the search goes on. Blocks are first tested for b alone: for 会
@@ -63,6 +66,50 @@ __attribute__((target("avx2"))) std::size_t find_pair_avx2(const char* d, std::s
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(a0, b0))) |
             (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(a1, b1)))} << 32);
         if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctzll(mask));
+    }
+    return npos;
+}
+
+// 64 positions a step while their partners are in s; the a bytes passed are
+// counted in byte lanes, summed before a lane could overflow.
+__attribute__((target("avx2,popcnt"))) std::size_t find_spaced_pair_avx2(const char* d, std::size_t n, std::size_t& i,
+                                                                         char a, char b, std::size_t gap,
+                                                                         std::size_t& count) {
+    const __m256i va = _mm256_set1_epi8(a);
+    const __m256i vb = _mm256_set1_epi8(b);
+    const __m256i zero = _mm256_setzero_si256();
+    while (i + 64 + gap <= n) {
+        const std::size_t stop = std::min(n - gap - 63, i + std::size_t{255} * 64);
+        __m256i l0 = zero, l1 = zero;
+        std::size_t hit = npos;
+        for (; i < stop; i += 64) {
+            const __m256i a0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), va);
+            const __m256i a1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32)), va);
+            const __m256i m0 = _mm256_and_si256(
+                a0, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + gap)), vb));
+            const __m256i m1 = _mm256_and_si256(
+                a1, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + gap + 32)), vb));
+            const __m256i any = _mm256_or_si256(m0, m1);
+            if (!_mm256_testz_si256(any, any)) {
+                const std::uint64_t m = static_cast<std::uint32_t>(_mm256_movemask_epi8(m0)) |
+                                        (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m1))} << 32);
+                const std::uint64_t as = static_cast<std::uint32_t>(_mm256_movemask_epi8(a0)) |
+                                         (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(a1))} << 32);
+                const int k = __builtin_ctzll(m);
+                count += static_cast<std::size_t>(__builtin_popcountll(as & ((std::uint64_t{1} << k) - 1)));
+                hit = i + static_cast<std::size_t>(k);
+                break;
+            }
+            l0 = _mm256_sub_epi8(l0, a0);
+            l1 = _mm256_sub_epi8(l1, a1);
+        }
+        const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(l0, zero), _mm256_sad_epu8(l1, zero));
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+        if (hit != npos) {
+            i = hit;
+            return hit;
+        }
     }
     return npos;
 }
@@ -92,7 +139,118 @@ __attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::
 }
 #endif
 
+#if defined(__SSE2__)
+// Bits [lo, hi) of a 16-bit mask, 0 <= lo <= hi <= 16.
+unsigned window(std::size_t lo, std::size_t hi) {
+    return ((1u << hi) - 1) & ~((1u << lo) - 1);
+}
+
+unsigned either_mask(const char* p, __m128i va, __m128i vb) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+}
+#endif
+
 }  // namespace
+
+std::size_t find_spaced_pair(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                             std::size_t& passed) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    std::size_t count = 0;
+    std::size_t hit = npos;
+#if DOSTEXT_AVX2
+    if (i < n && wide_enough(n - i)) hit = find_spaced_pair_avx2(d, n, i, a, b, gap, count);
+#endif
+#if defined(__SSE2__)
+    if (hit == npos) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        while (hit == npos && i + 16 + gap <= n) {
+            const std::size_t stop = std::min(n - gap - 15, i + std::size_t{255} * 16);
+            __m128i lanes = _mm_setzero_si128();
+            for (; i < stop; i += 16) {
+                const __m128i as = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), va);
+                const __m128i bs = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + gap)), vb);
+                if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(as, bs)))) {
+                    const int k = std::countr_zero(m);
+                    const auto before = static_cast<unsigned>(_mm_movemask_epi8(as)) & ((1u << k) - 1);
+                    count += static_cast<std::size_t>(std::popcount(before));
+                    hit = i + static_cast<std::size_t>(k);
+                    break;
+                }
+                lanes = _mm_sub_epi8(lanes, as);
+            }
+            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        }
+    }
+#endif
+    for (; hit == npos && i < n; ++i) {
+        if (d[i] != a) continue;
+        if (i + gap < n && d[i + gap] == b)
+            hit = i;
+        else
+            ++count;
+    }
+    passed += count;
+    return hit;
+}
+
+std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    if (i >= n) return npos;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        for (; i + 16 <= n; i += 16)
+            if (const unsigned m = either_mask(d + i, va, vb)) return i + static_cast<std::size_t>(std::countr_zero(m));
+        if (i == n) return npos;
+        // The last bytes are taken with the 16 that end s.
+        const std::size_t base = n - 16;
+        if (const unsigned m = either_mask(d + base, va, vb) & window(i - base, 16))
+            return base + static_cast<std::size_t>(std::countr_zero(m));
+        return npos;
+    }
+#endif
+    for (; i < n; ++i)
+        if (d[i] == a || d[i] == b) return i;
+    return npos;
+}
+
+std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, char a, char b) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = std::min(end, n);
+    if (from >= i) return npos;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        while (i - from >= 16) {
+            i -= 16;
+            if (const unsigned m = either_mask(d + i, va, vb))
+                return i + 31 - static_cast<std::size_t>(std::countl_zero(m));
+        }
+        if (i == from) return npos;
+        // The first bytes are taken with 16 that lie inside s.
+        const std::size_t base = std::min(from, n - 16);
+        if (const unsigned m = either_mask(d + base, va, vb) & window(from - base, i - base))
+            return base + 31 - static_cast<std::size_t>(std::countl_zero(m));
+        return npos;
+    }
+#endif
+    while (i > from) {
+        --i;
+        if (d[i] == a || d[i] == b) return i;
+    }
+    return npos;
+}
 
 std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
     const char* d = s.data();

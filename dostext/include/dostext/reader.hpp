@@ -15,10 +15,12 @@ struct Line {
     // False only for a last line that ends at the end of the file or at a
     // Ctrl-Z.
     bool has_lf = false;
-
     // What the tools look at: a NUL ends the content of its line, as it
-    // ended the C string that the host's programs read.
-    std::string_view text() const { return raw.substr(0, raw.find('\0')); }
+    // ended the C string that the host's programs read. Found in the same
+    // pass as the line's end.
+    std::size_t text_size = 0;
+
+    std::string_view text() const { return raw.substr(0, text_size); }
 };
 
 // Splits the first line off a chunk of whole lines (see LineReader::next_chunk)
@@ -34,6 +36,7 @@ Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size
 class LineReader {
 public:
     static constexpr std::size_t default_block = 64 * 1024;
+    static constexpr std::size_t PIECES = 4;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);
 
@@ -54,14 +57,17 @@ private:
 
     ByteSource& source_;
     std::size_t block_;
+    std::size_t piece_;
     Buffer buf_;
-    // Invariant: pos_ <= end_ <= buf_.size(). [pos_, end_) holds the bytes
-    // read but not handed out, and [pos_, scanned_) is known to hold no LF,
-    // so that a long line is searched once, not once per block.
+    // Invariant: pos_ <= scanned_ <= checked_ <= end_ <= buf_.size().
+    // [pos_, end_) holds the bytes read but not handed out; [pos_, checked_)
+    // is known to hold no Ctrl-Z, and [pos_, scanned_) no LF, so that a long
+    // line is searched once, not once per block.
     std::size_t pos_ = 0;
     std::size_t scanned_ = 0;
+    std::size_t checked_ = 0;
     std::size_t end_ = 0;
-    // No byte will come any more: end of file, Ctrl-Z or a read error.
+    // No byte will be read any more: end of file, Ctrl-Z or a read error.
     bool done_ = false;
     std::string_view chunk_;  // lines handed out by next() come from here
 };

@@ -140,14 +140,54 @@ __attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::
 #endif
 
 #if defined(__SSE2__)
-// Bits [lo, hi) of a 16-bit mask, 0 <= lo <= hi <= 16.
-unsigned window(std::size_t lo, std::size_t hi) {
-    return ((1u << hi) - 1) & ~((1u << lo) - 1);
+// Bits [lo, hi) of a 64-bit mask, lo < hi <= 64.
+std::uint64_t window(std::size_t lo, std::size_t hi) {
+    return (~std::uint64_t{0} >> (64 - hi)) & (~std::uint64_t{0} << lo);
 }
 
-unsigned either_mask(const char* p, __m128i va, __m128i vb) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+// Which of the W bytes at p (W a multiple of 16, up to 64) are a or b.
+template <std::size_t W>
+std::uint64_t either_mask(const char* p, __m128i va, __m128i vb) {
+    std::uint64_t m = 0;
+    for (std::size_t k = 0; k < W; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const auto bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+        m |= std::uint64_t{bits} << k;
+    }
+    return m;
+}
+
+// The searches below take W bytes a step, W <= n; the bytes left at the far
+// end are taken with W that lie inside s, their bits outside the range
+// masked off. Most lines are short, so a step of 64 usually finds the line's
+// end at once, with no loop whose length the processor has to guess.
+template <std::size_t W>
+std::size_t find_either_wide(const char* d, std::size_t n, std::size_t i, char a, char b) {
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; i + W <= n; i += W)
+        if (const std::uint64_t m = either_mask<W>(d + i, va, vb))
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    if (i == n) return npos;
+    const std::size_t base = n - W;
+    const std::uint64_t m = either_mask<W>(d + base, va, vb) & window(i - base, W);
+    return m ? base + static_cast<std::size_t>(std::countr_zero(m)) : npos;
+}
+
+template <std::size_t W>
+std::size_t rfind_either_wide(const char* d, std::size_t n, std::size_t from, std::size_t i, char a, char b) {
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (i - from >= W) {
+        i -= W;
+        if (const std::uint64_t m = either_mask<W>(d + i, va, vb))
+            return i + 63 - static_cast<std::size_t>(std::countl_zero(m));
+    }
+    if (i == from) return npos;
+    const std::size_t base = std::min(from, n - W);
+    const std::uint64_t m = either_mask<W>(d + base, va, vb) & window(from - base, i - base);
+    return m ? base + 63 - static_cast<std::size_t>(std::countl_zero(m)) : npos;
 }
 #endif
 
@@ -205,18 +245,8 @@ std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     std::size_t i = from;
     if (i >= n) return npos;
 #if defined(__SSE2__)
-    if (n >= 16) {
-        const __m128i va = _mm_set1_epi8(a);
-        const __m128i vb = _mm_set1_epi8(b);
-        for (; i + 16 <= n; i += 16)
-            if (const unsigned m = either_mask(d + i, va, vb)) return i + static_cast<std::size_t>(std::countr_zero(m));
-        if (i == n) return npos;
-        // The last bytes are taken with the 16 that end s.
-        const std::size_t base = n - 16;
-        if (const unsigned m = either_mask(d + base, va, vb) & window(i - base, 16))
-            return base + static_cast<std::size_t>(std::countr_zero(m));
-        return npos;
-    }
+    if (n >= 64) return find_either_wide<64>(d, n, i, a, b);
+    if (n >= 16) return find_either_wide<16>(d, n, i, a, b);
 #endif
     for (; i < n; ++i)
         if (d[i] == a || d[i] == b) return i;
@@ -229,21 +259,8 @@ std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, 
     std::size_t i = std::min(end, n);
     if (from >= i) return npos;
 #if defined(__SSE2__)
-    if (n >= 16) {
-        const __m128i va = _mm_set1_epi8(a);
-        const __m128i vb = _mm_set1_epi8(b);
-        while (i - from >= 16) {
-            i -= 16;
-            if (const unsigned m = either_mask(d + i, va, vb))
-                return i + 31 - static_cast<std::size_t>(std::countl_zero(m));
-        }
-        if (i == from) return npos;
-        // The first bytes are taken with 16 that lie inside s.
-        const std::size_t base = std::min(from, n - 16);
-        if (const unsigned m = either_mask(d + base, va, vb) & window(from - base, i - base))
-            return base + 31 - static_cast<std::size_t>(std::countl_zero(m));
-        return npos;
-    }
+    if (n >= 64) return rfind_either_wide<64>(d, n, from, i, a, b);
+    if (n >= 16) return rfind_either_wide<16>(d, n, from, i, a, b);
 #endif
     while (i > from) {
         --i;

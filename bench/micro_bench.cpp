@@ -11,10 +11,16 @@
 
 namespace {
 
-std::string schedule_like(std::size_t bytes) {
-    const std::string line = "2030/01/01 09:00 *\x91\xC5\x8D\x87\x82\xB9 \x95\xF1\x8D\x90\x8F\x91 abc\r\n";
+// Records in the layout, one in 16 holding 会 (89 EF) unless meetings is
+// false, and one in 16 the bytes 89 EF across two characters, as in the
+// benchmark's schedule file.
+std::string schedule_like(std::size_t bytes, bool meetings = true) {
+    const std::string plain = "2030/01/01 09:00 *\x91\xC5\x8D\x87\x82\xB9 \x95\xF1\x8D\x90\x8F\x91 abc\r\n";
+    const std::string meeting = "2030/01/02 10:00  \x89\xEF\x8B\x63 \x95\xF1\x8D\x90\r\n";
+    const std::string straddling = "2030/01/03 11:00  \x82\x89\xEF\x82\xA0 abc\r\n";
     std::string s;
-    while (s.size() < bytes) s += line;
+    for (std::size_t i = 0; s.size() < bytes; ++i)
+        s += i % 16 == 0 && meetings ? meeting : i % 16 == 8 ? straddling : plain;
     return s;
 }
 
@@ -44,8 +50,9 @@ void BM_ExtractChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractChunks);
 
+// A long text whose candidates all stand across two characters.
 void BM_JstrstrOrdinary(benchmark::State& state) {
-    const std::string s = schedule_like(1 << 20);
+    const std::string s = schedule_like(1 << 20, false);
     for (auto _ : state) benchmark::DoNotOptimize(qoriven::jstrstr(s, "\x89\xEF"));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }

@@ -253,7 +253,10 @@ TEST(FindEither, AgreesWithAPlainScanBothWays) {
             if (s[i - 1] == '\n' || s[i - 1] == '\0') return i - 1;
         return std::string_view::npos;
     };
-    for (std::size_t length = 0; length <= 70; ++length) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 70; ++length) lengths.push_back(length);
+    for (const std::size_t length : {127, 128, 129, 200}) lengths.push_back(length);
+    for (const std::size_t length : lengths) {
         for (const std::string& s : {patterned(length, length), std::string(length, 'x')}) {
             for (std::size_t from = 0; from <= length + 1; ++from) {
                 EXPECT_EQ(dostext::find_either(s, from, '\n', '\0'), plain(s, from, length)) << length << " " << from;

@@ -56,7 +56,9 @@ Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t block)
-    : source_(source), block_(std::max<std::size_t>(block, 1)), piece_(std::max<std::size_t>(block_ / PIECES, 1)) {}
+    : source_(source),
+      block_(std::max<std::size_t>(block, 1)),
+      piece_(std::max<std::size_t>(block_ / pieces_per_block, 1)) {}
 
 bool LineReader::next(Line& line) {
     if (chunk_.empty()) chunk_ = next_chunk();

@@ -36,7 +36,7 @@ Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size
 class LineReader {
 public:
     static constexpr std::size_t default_block = 64 * 1024;
-    static constexpr std::size_t PIECES = 4;
+    static constexpr std::size_t pieces_per_block = 4;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);
 

@@ -37,6 +37,9 @@ inline constexpr Text cannot_write{
     "\x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xD6\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1.\n\n",
     "標準出力へ書き込めません.\n\n"};
 
+inline constexpr Text no_memory{"\xD2\xD3\xD8\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n\n",
+                                "ﾒﾓﾘが足りません.\n\n"};
+
 // %s: the line number, counted from 1.
 inline constexpr Text bad_month{
     "\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xCC%s\x8D\x73\x96\xDA\x82\xCD\x8C\x8E\x82\xAA\x90\xB3"
@@ -66,7 +69,7 @@ inline constexpr Text zen_digits{"\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x
 inline constexpr Text zen_space{"\x81\x40", "　"};
 
 inline constexpr Text all[] = {
-    banner,  usage[0], usage[1], usage[2], not_found,  cannot_read,    cannot_write, bad_month,
+    banner,  usage[0], usage[1], usage[2], not_found,  cannot_read,    cannot_write, no_memory, bad_month,
     heading, mes[0],   mes[1],   mes[2],   label_line, countdown_line, zen_digits,   zen_space,
 };
 

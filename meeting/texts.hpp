@@ -38,6 +38,10 @@ inline constexpr Text cannot_write{
 // What a line must hold to be copied: the first character of 会議, meeting.
 inline constexpr Text key{"\x89\xEF", "会"};
 
-inline constexpr Text all[] = {banner, usage[0], usage[1], usage[2], not_found, cannot_read, cannot_write, key};
+inline constexpr Text no_memory{"\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
+                                "メモリが足りません\n"};
+
+inline constexpr Text all[] = {banner,      usage[0],     usage[1],  usage[2], not_found,
+                               cannot_read, cannot_write, no_memory, key};
 
 }  // namespace qoriven::texts

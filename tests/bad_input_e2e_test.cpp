@@ -127,6 +127,30 @@ TEST_P(BadInput, FiftyMegabyteLine) {
     expect_models(today_kai(text + "\r\n") + today_kai("short\r\n"));
 }
 
+TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
+    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "a memory limit on wine limits wine itself";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+    // /dev/zero is one endless line; 64 MiB of address space run out first.
+    const Tool& tool = GetParam();
+    const auto r =
+        support::run_command(dir_.path(), "sh -c 'ulimit -v 65536 && exec \"$0\" \"$@\"' " + tool.command, "/dev/zero");
+    EXPECT_EQ(r.status, 1);
+    if (tool.is_deadline) {
+        EXPECT_BYTES(memo("       【重要締切スケジュール】\n\n"), r.out);
+        EXPECT_BYTES(tool.banner + memo("ﾒﾓﾘが足りません.\n\n"), r.err);
+    } else {
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES(tool.banner + memo("メモリが足りません\n"), r.err);
+    }
+}
+
 TEST_P(BadInput, FileWithoutReadPermission) {
     if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine runs as the user that owns its prefix";
     std::string as_other;

@@ -90,11 +90,10 @@ TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
 }
 
 TEST(Report, OnlyTheMarkerAtOffset17Counts) {
-    const auto r =
-        report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") + "1993/05/12 10:00*wrong place\r\n" +
-               "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" + "\r\n" + rec("1993/05/12", '*', "") +
-               "*\r\n*1993/05/12 10:00 *\r\n" + rec("1993/05/12", ' ', std::string(1000, '*')) +
-               "1993/05/13 1*:00 ***\r\n");
+    const auto r = report(rec("1993/05/12", ' ', "blank") + rec("1993/05/12", '+', "plus") +
+                          "1993/05/12 10:00*wrong place\r\n" + "1993/05/12 10:00 \r\n" + "1993/05/12 1\r\n" + "\r\n" +
+                          rec("1993/05/12", '*', "") + "*\r\n*1993/05/12 10:00 *\r\n" +
+                          rec("1993/05/12", ' ', std::string(1000, '*')) + "1993/05/13 1*:00 ***\r\n");
     EXPECT_BYTES(heading + memo("05/12  は 【今日です！】\n05/13 ** は 《明日です》\n"), r.out);
 }
 
@@ -154,7 +153,8 @@ TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
 
 TEST(Report, LineNumbersHoldAcrossReadBlocks) {
     std::string file;
-    for (int i = 1; i <= 20000; ++i) file += rec(i % 7000 == 0 ? "1993/99/12" : "1993/05/12", i % 1000 ? ' ' : '*', "x");
+    for (int i = 1; i <= 20000; ++i)
+        file += rec(i % 7000 == 0 ? "1993/99/12" : "1993/05/12", i % 1000 ? ' ' : '*', "x");
     const auto r = report(file);
     EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"
                       "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの7000行目は月が正しくないので飛ばします.\n"
@@ -213,6 +213,17 @@ TEST(Report, FailedWriteIsReported) {
     const std::vector<const char*> args{"tarvosk", path.c_str()};
     EXPECT_EQ(tarvosk::run(args, today, out, err), 1);
     EXPECT_BYTES(banner + memo("標準出力へ書き込めません.\n\n"), err.data);
+}
+
+TEST(Report, RunningOutOfMemoryEndsTheScanNotTheProgram) {
+    support::OutOfMemoryAfter source(rec("1993/05/12", '*', "x") + "a line longer than memory");
+    dostext::StringSink out_sink, err_sink;
+    {
+        dostext::Writer out(out_sink), err(err_sink);
+        EXPECT_EQ(tarvosk::report(source, today, out, err), 1);
+    }
+    EXPECT_BYTES(heading + memo("05/12 x は 【今日です！】\n"), out_sink.data);
+    EXPECT_BYTES(memo("ﾒﾓﾘが足りません.\n\n"), err_sink.data);
 }
 
 TEST(Report, ReadErrorIsReported) {

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "dostext/writer.hpp"
+#include "meeting/extract.hpp"
 #include "reference.hpp"
 #include "support.hpp"
 
@@ -104,6 +106,17 @@ TEST(FindBytes, FindsEveryOffsetAcrossTheWideSteps) {
             EXPECT_EQ(qoriven::find_bytes(s, kai, at + 1), npos);
         }
     }
+}
+
+TEST(ExtractAll, RunningOutOfMemoryEndsTheScanNotTheProgram) {
+    support::OutOfMemoryAfter source(sjis("1993/05/12 10:00  会議\r\n") + "a line longer than memory");
+    dostext::StringSink out_sink, err_sink;
+    {
+        dostext::Writer out(out_sink), err(err_sink);
+        EXPECT_EQ(qoriven::extract_all(source, out, err), 1);
+    }
+    EXPECT_BYTES(sjis("1993/05/12 10:00  会議\r\n"), out_sink.data);
+    EXPECT_BYTES(support::memo("メモリが足りません\n"), err_sink.data);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -134,6 +137,14 @@ std::string faked_clock(const std::string& local_time) {
 #endif
     (void)local_time;
     return {};
+}
+
+std::size_t OutOfMemoryAfter::read(char* dst, std::size_t n) {
+    if (pos_ == bytes_.size()) throw std::bad_alloc();
+    n = std::min(n, bytes_.size() - pos_);
+    std::memcpy(dst, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
 }
 
 std::string tool_command(const char* var, const char* built_path) {

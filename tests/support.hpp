@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "dostext/io.hpp"
 
 namespace support {
 
@@ -62,6 +65,19 @@ Run run_command(const std::filesystem::path& dir, const std::string& command, co
 // included) start with its clock at local_time, "YYYY-MM-DD HH:MM:SS" in its
 // own time zone. Empty where libfaketime is not installed.
 std::string faked_clock(const std::string& local_time);
+
+// A source that gives bytes and then, instead of more, throws
+// std::bad_alloc, as the reader's buffer does when a line outgrows memory.
+class OutOfMemoryAfter final : public dostext::ByteSource {
+public:
+    explicit OutOfMemoryAfter(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(char* dst, std::size_t n) override;
+    bool failed() const override { return false; }
+
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
 
 // The command that runs a built tool: the environment variable named var when
 // set (for example "wine64 /path/tarvosk.exe"), else the built path.

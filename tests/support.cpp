@@ -107,24 +107,30 @@ bool have_timeout() {
 
 }  // namespace
 
-Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
-                const std::string& stdout_to, const std::string& prefix) {
+std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
+                                      const std::string& args, const std::string& stdout_to,
+                                      const std::string& prefix) {
     const auto out = dir / "stdout.bin";
     const auto err = dir / "stderr.bin";
     std::filesystem::remove(out);
-    const std::string limit =
-        have_timeout() ? "timeout -k 10 " + std::to_string(command_time_limit) + " env " : std::string();
+    const std::string limit = have_timeout() ? "timeout -k 10 " + std::to_string(seconds) + " env " : std::string();
     const std::string line = "cd '" + dir.string() + "' && " + limit + prefix + " " + command + " " + args + " " +
                              (stdout_to.empty() ? ">'" + out.string() + "'" : stdout_to) + " 2>'" + err.string() +
                              "' </dev/null";
     Run run;
     const int rc = std::system(line.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
-    if (!limit.empty() && (run.status == 124 || run.status == 137))
-        ADD_FAILURE() << "no end after " << command_time_limit << " s: " << line;
+    if (!limit.empty() && (run.status == 124 || run.status == 137)) return std::nullopt;
     if (std::filesystem::exists(out)) run.out = read_file(out);
     run.err = read_file(err);
     return run;
+}
+
+Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
+                const std::string& stdout_to, const std::string& prefix) {
+    if (auto run = run_command_within(command_time_limit, dir, command, args, stdout_to, prefix)) return *run;
+    ADD_FAILURE() << "no end after " << command_time_limit << " s: " << prefix << " " << command << " " << args;
+    return {};
 }
 
 std::string faked_clock(const std::string& local_time) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,12 @@ struct Run {
 // fails the test.
 Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
                 const std::string& stdout_to = "", const std::string& prefix = "");
+
+// The same with a time limit of seconds, after which the command is killed
+// and nothing is returned, for the caller to judge.
+std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
+                                      const std::string& args, const std::string& stdout_to = "",
+                                      const std::string& prefix = "");
 
 // Environment settings that make a dynamically linked program (wine
 // included) start with its clock at local_time, "YYYY-MM-DD HH:MM:SS" in its

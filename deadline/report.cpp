@@ -156,19 +156,9 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
 
 int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err) {
     out.text(texts::heading.sjis);
-    return dostext::within_memory(
-        [&] {
-            dostext::LineReader reader(source);
-            Report report(today, out, err);
-            // Once the memo cannot be written, reading on would only waste time.
-            while (out.ok()) {
-                const std::string_view chunk = reader.next_chunk();
-                if (chunk.empty()) break;
-                report.chunk(chunk);
-            }
-            return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
-        },
-        out, err, texts::no_memory, texts::cannot_write);
+    Report report(today, out, err);
+    return dostext::scan_chunks(source, out, err, texts::failures,
+                                [&](std::string_view chunk) { report.chunk(chunk); });
 }
 
 }  // namespace tarvosk

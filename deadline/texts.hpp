@@ -68,6 +68,8 @@ inline constexpr Text zen_digits{"\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x
                                  "０１２３４５６７８９"};
 inline constexpr Text zen_space{"\x81\x40", "　"};
 
+inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
+
 inline constexpr Text all[] = {
     banner,  usage[0], usage[1], usage[2], not_found,  cannot_read,    cannot_write, no_memory, bad_month,
     heading, mes[0],   mes[1],   mes[2],   label_line, countdown_line, zen_digits,   zen_space,

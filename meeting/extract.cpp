@@ -1,6 +1,5 @@
 #include "meeting/extract.hpp"
 
-#include "dostext/bytes.hpp"
 #include "dostext/console.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
@@ -56,18 +55,8 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
 }
 
 int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
-    return dostext::within_memory(
-        [&] {
-            dostext::LineReader reader(source);
-            // Once the memo cannot be written, reading on would only waste time.
-            while (out.ok()) {
-                const std::string_view chunk = reader.next_chunk();
-                if (chunk.empty()) break;
-                extract(chunk, texts::key.sjis, out);
-            }
-            return dostext::finish(reader, out, err, texts::cannot_read, texts::cannot_write);
-        },
-        out, err, texts::no_memory, texts::cannot_write);
+    return dostext::scan_chunks(source, out, err, texts::failures,
+                                [&](std::string_view chunk) { extract(chunk, texts::key.sjis, out); });
 }
 
 }  // namespace qoriven

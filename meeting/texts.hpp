@@ -41,6 +41,8 @@ inline constexpr Text key{"\x89\xEF", "会"};
 inline constexpr Text no_memory{"\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
                                 "メモリが足りません\n"};
 
+inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
+
 inline constexpr Text all[] = {banner,      usage[0],     usage[1],  usage[2], not_found,
                                cannot_read, cannot_write, no_memory, key};
 

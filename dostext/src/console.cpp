@@ -7,14 +7,14 @@ void say(Writer& err, std::span<const Text> texts) {
     err.flush();
 }
 
-int finish(const LineReader& reader, Writer& out, Writer& err, const Text& cannot_read, const Text& cannot_write) {
+int finish(const LineReader& reader, Writer& out, Writer& err, const FailureTexts& texts) {
     int status = 0;
     if (reader.failed()) {
-        say(err, cannot_read);
+        say(err, texts.cannot_read);
         status = 1;
     }
     if (!out.flush()) {
-        say(err, cannot_write);
+        say(err, texts.cannot_write);
         status = 1;
     }
     return status;

@@ -1,9 +1,11 @@
 #pragma once
-// What both tools tell the user, and how a run ends.
+// What both tools tell the user, and how a scan of the input runs and ends.
 
 #include <new>
 #include <span>
+#include <string_view>
 
+#include "dostext/io.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/text.hpp"
 #include "dostext/writer.hpp"
@@ -19,19 +21,27 @@ inline void say(Writer& err, const Text& text) {
 
 // The exit status after a scan: 1 when the input could not be read to its end
 // or the output could not be written, each told on err; else 0.
-int finish(const LineReader& reader, Writer& out, Writer& err, const Text& cannot_read, const Text& cannot_write);
+int finish(const LineReader& reader, Writer& out, Writer& err, const FailureTexts& texts);
 
-// Runs scan and returns its status. A line longer than the memory left ends
+// Reads source as chunks of whole lines and hands each to each_chunk, until
+// the input ends or the memo cannot be written (reading on would only waste
+// time); returns the exit status. A line longer than the memory left ends
 // the scan instead of the program: what was written before still goes out,
-// no_memory is told on err, and the status is 1.
-template <class Scan>
-int within_memory(Scan&& scan, Writer& out, Writer& err, const Text& no_memory, const Text& cannot_write) {
+// the failure is told on err, and the status is 1.
+template <class EachChunk>
+int scan_chunks(ByteSource& source, Writer& out, Writer& err, const FailureTexts& texts, EachChunk&& each_chunk) {
     try {
-        return scan();
+        LineReader reader(source);
+        while (out.ok()) {
+            const std::string_view chunk = reader.next_chunk();
+            if (chunk.empty()) break;
+            each_chunk(chunk);
+        }
+        return finish(reader, out, err, texts);
     } catch (const std::bad_alloc&) {
         const bool written = out.flush();
-        say(err, no_memory);
-        if (!written) say(err, cannot_write);
+        say(err, texts.no_memory);
+        if (!written) say(err, texts.cannot_write);
         return 1;
     }
 }

@@ -13,6 +13,13 @@ struct Text {
     std::string_view readable;
 };
 
+// What each tool tells when a scan of its input fails.
+struct FailureTexts {
+    const Text& cannot_read;
+    const Text& cannot_write;
+    const Text& no_memory;
+};
+
 // How either tool's output becomes a memo of the host: the closing lines of
 // both usage texts.
 inline constexpr Text usage_memo_lines[] = {

@@ -298,21 +298,6 @@ TEST(FindSpacedPair, FindsThePairAndCountsWhatItPassed) {
     }
 }
 
-TEST(CountByte, CountsAcrossTheWideStepsAndLaneLimits) {
-    // After 255 wide steps the byte lanes are summed; every length near
-    // those edges must count alike.
-    for (const std::size_t length : {0, 1, 15, 16, 17, 31, 33, 127, 128, 129, 4079, 4080, 4081, 32640, 32641, 70000}) {
-        std::string s(length, 'a');
-        std::size_t expected = 0;
-        for (std::size_t i = 0; i < length; i += 1 + i % 5) {
-            s[i] = '\n';
-            ++expected;
-        }
-        EXPECT_EQ(dostext::count_byte(s, '\n'), expected) << length;
-        EXPECT_EQ(dostext::count_byte(std::string(length, '\n'), '\n'), length) << length;
-    }
-}
-
 }  // namespace
 
 namespace {

@@ -113,30 +113,6 @@ __attribute__((target("avx2,popcnt"))) std::size_t find_spaced_pair_avx2(const c
     }
     return npos;
 }
-
-__attribute__((target("avx2"))) std::size_t count_byte_avx2(const char* d, std::size_t n, std::size_t& i, char c) {
-    std::size_t count = 0;
-    const __m256i v = _mm256_set1_epi8(c);
-    // Four sets of lanes, 128 bytes a step, so the loop costs little beside
-    // the compares.
-    while (i + 128 <= n) {
-        const std::size_t stop = std::min(n - 127, i + std::size_t{255} * 128);
-        __m256i l0 = _mm256_setzero_si256(), l1 = l0, l2 = l0, l3 = l0;
-        for (; i < stop; i += 128) {
-            const auto* p = reinterpret_cast<const __m256i*>(d + i);
-            l0 = _mm256_sub_epi8(l0, _mm256_cmpeq_epi8(_mm256_loadu_si256(p), v));
-            l1 = _mm256_sub_epi8(l1, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 1), v));
-            l2 = _mm256_sub_epi8(l2, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 2), v));
-            l3 = _mm256_sub_epi8(l3, _mm256_cmpeq_epi8(_mm256_loadu_si256(p + 3), v));
-        }
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i sums = _mm256_add_epi64(_mm256_add_epi64(_mm256_sad_epu8(l0, zero), _mm256_sad_epu8(l1, zero)),
-                                              _mm256_add_epi64(_mm256_sad_epu8(l2, zero), _mm256_sad_epu8(l3, zero)));
-        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
-    }
-    return count;
-}
 #endif
 
 #if defined(__SSE2__)
@@ -313,30 +289,6 @@ std::size_t rfind_byte(std::string_view s, char c, std::size_t end) {
         if (s[--end] == c) return end;
     return npos;
 #endif
-}
-
-std::size_t count_byte(std::string_view s, char c) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-    // Each byte lane counts up to 255 hits before the lanes are summed.
-#if DOSTEXT_AVX2
-    if (wide_enough(s.size())) count += count_byte_avx2(s.data(), s.size(), i, c);
-#endif
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi8(c);
-    while (i + 16 <= s.size()) {
-        const std::size_t stop = std::min(s.size() - 15, i + std::size_t{255} * 16);
-        __m128i lanes = _mm_setzero_si128();
-        for (; i < stop; i += 16)
-            lanes =
-                _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)), v));
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count +=
-            static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; i < s.size(); ++i) count += s[i] == c;
-    return count;
 }
 
 }  // namespace dostext

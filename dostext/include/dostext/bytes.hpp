@@ -27,7 +27,4 @@ std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, 
 // The last position before end where s holds c; npos if none.
 std::size_t rfind_byte(std::string_view s, char c, std::size_t end);
 
-// How many bytes of s are c.
-std::size_t count_byte(std::string_view s, char c);
-
 }  // namespace dostext

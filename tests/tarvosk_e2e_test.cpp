@@ -42,10 +42,12 @@ std::string rec(const std::string& date, std::string_view text) {
 // skipped.
 std::string tokyo_past_2038() {
     if (std::getenv("E2E_NO_FAKETIME")) return {};
-    const std::string env = "TZ=JST-9 " + support::faked_clock("2038-01-20 00:30:00");
-    if (env == "TZ=JST-9 ") return {};
-    const std::string probe = "timeout 20 env " + env + " date '+%F %R' 2>/dev/null | grep -qx '2038-01-20 00:30'";
-    return std::system(probe.c_str()) == 0 ? env : std::string();
+    const std::string faked = support::faked_clock("2038-01-20 00:30:00");
+    if (faked.empty()) return {};
+    const std::string env = "TZ=JST-9 " + faked;
+    support::TempDir dir;
+    const auto probe = support::run_command_within(20, dir.path(), "date", "'+%F %R'", "", env);
+    return probe && probe->out == "2038-01-20 00:30\n" ? env : std::string();
 }
 
 TEST(TarvoskE2E, ReportsTheMarkedDeadlinesFromToday) {

@@ -16,6 +16,17 @@ std::int16_t get_month(std::string_view m_buff) {
     return 0;
 }
 
+std::optional<Date> parse_iso_date(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    using dostext::to_int16;
+    const Date date{to_int16(text.substr(0, 4)), to_int16(text.substr(5, 2)), to_int16(text.substr(8, 2))};
+    if (date.year < 1 || !valid_month(date.month) || date.day < 1 || date.day > days_in_month(date.year, date.month))
+        return std::nullopt;
+    return date;
+}
+
 Date parse_date_text(std::string_view g_time) {
     using dostext::mid;
     using dostext::to_int16;

@@ -2,6 +2,7 @@
 // Day numbers and today's date.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tarvosk {
@@ -36,6 +37,15 @@ constexpr std::int32_t nissuu(std::int16_t n_year, std::int16_t n_month, std::in
 static_assert(nissuu(1989, 1, 1) == 1);
 static_assert(nissuu(1992, 3, 1) == 1156);
 static_assert(nissuu(2088, 12, 31) == 36525);
+
+constexpr int days_in_month(int y, int m) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// A real day written "YYYY-MM-DD" (years 1 to 9999), or nothing.
+std::optional<Date> parse_iso_date(std::string_view text);
 
 // 1 to 12 for "Jan" to "Dec" at the start of m_buff, 0 for anything else.
 std::int16_t get_month(std::string_view m_buff);

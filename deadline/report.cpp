@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "deadline/texts.hpp"
 #include "dostext/bytes.hpp"
+#include "dostext/command_line.hpp"
 #include "dostext/console.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
@@ -27,8 +30,8 @@ std::string_view zen(std::int32_t digit) {
 
 class Report {
 public:
-    Report(Date today, Writer& out, Writer& err)
-        : today_(nissuu(today.year, today.month, today.day)), out_(out), err_(err) {}
+    Report(Date today, std::int32_t within, Writer& out, Writer& err)
+        : today_(nissuu(today.year, today.month, today.day)), within_(within), out_(out), err_(err) {}
 
     // Reports the marked records in a run of whole lines.
     void chunk(std::string_view chunk);
@@ -42,6 +45,7 @@ private:
     bool record(std::string_view buff);
 
     std::int32_t today_;
+    std::int32_t within_;
     std::uint64_t lines_ = 0;  // lines in the chunks before this one
     const dostext::Format label_line_{texts::label_line.sjis};
     const dostext::Format countdown_line_{texts::countdown_line.sjis};
@@ -91,7 +95,7 @@ bool Report::record(std::string_view buff) {
     if (!valid_month(smonth)) return false;
     const std::string_view ch = buff.substr(marker_offset + 1);
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
-    if (da < 0) return true;
+    if (da < 0 || da > within_) return true;
     if (da <= 2) {
         out_.format(label_line_, {sm, sd, ch, texts::mes[da].sjis});
     } else {
@@ -135,28 +139,69 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
     return {dnum.data(), n};
 }
 
-int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
-    Writer err(err_sink, 1024);
-    say(err, texts::banner);
-    if (args.size() < 2) {
-        say(err, texts::usage);
-        say(err, dostext::usage_memo_lines);
-        return 1;
-    }
-    const dostext::File file = dostext::open_for_reading(args[1]);
-    if (!file) {
-        say(err, texts::not_found);
-        return 1;
-    }
+namespace {
 
-    dostext::FileSource source(file.get());
-    Writer out(out_sink);
-    return report(source, today, out, err);
+enum OwnOption { today_option = dostext::own_ids, within_option };
+constexpr dostext::OptionSpec own_options[] = {
+    {today_option, '\0', "today", true},
+    {within_option, '\0', "within", true},
+};
+
+constexpr std::int32_t max_within = 99999;
+
+// A whole number of days from 0 to max_within, digits only.
+std::optional<std::int32_t> parse_within(std::string_view text) {
+    std::int32_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || n > max_within)
+        return std::nullopt;
+    return n;
 }
 
-int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err) {
+}  // namespace
+
+int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
+    Writer err(err_sink, 1024);
+    std::optional<std::string_view> today_text, within_text;
+    const auto line = dostext::parse_command_line(args, own_options, [&](int id, std::string_view value) {
+        (id == today_option ? today_text : within_text) = value;
+    });
+    if (const auto status = dostext::answer(line, texts::command, out_sink, err)) return *status;
+    if (today_text) {
+        const auto date = parse_iso_date(*today_text);
+        if (!date) {
+            err.format(texts::bad_today.sjis, {*today_text});
+            err.flush();
+            return 1;
+        }
+        today = *date;
+    }
+    std::int32_t within = std::numeric_limits<std::int32_t>::max();
+    if (within_text) {
+        const auto days = parse_within(*within_text);
+        if (!days) {
+            err.format(texts::bad_within.sjis, {*within_text});
+            err.flush();
+            return 1;
+        }
+        within = *days;
+    }
+
+    const dostext::Input input = dostext::open_input(line.file);
+    if (!input.stream) {
+        say(err, texts::not_found);
+        dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
+        return 1;
+    }
+    dostext::FileSource file(input.stream);
+    dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
+    Writer out(out_sink);
+    return report(source, today, out, err, within);
+}
+
+int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within) {
     out.text(texts::heading.sjis);
-    Report report(today, out, err);
+    Report report(today, within, out, err);
     return dostext::scan_chunks(source, out, err, texts::failures,
                                 [&](std::string_view chunk) { report.chunk(chunk); });
 }

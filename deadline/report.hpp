@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -19,11 +20,13 @@ using ZenBuffer = std::array<char, 24>;
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
 
 // The whole run of TARVOSK: args as main() got them, today as the clock
-// shows it. Returns the exit status.
+// shows it (--today takes its place). Returns the exit status.
 int run(std::span<const char* const> args, Date today, dostext::ByteSink& out, dostext::ByteSink& err);
 
 // What run() does once the file is open: the heading and the report lines
-// on out, messages on err. Returns the exit status.
-int report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err);
+// on out, messages on err; only records due within `within` days of today
+// are reported. Returns the exit status.
+int report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
+           std::int32_t within = std::numeric_limits<std::int32_t>::max());
 
 }  // namespace tarvosk

@@ -2,6 +2,7 @@
 // Every text of the deadline countdown, byte for byte. Formats use only %s and
 // %2s (see dostext::Writer::format); \n is written as CR LF.
 
+#include "dostext/command_line.hpp"
 #include "dostext/text.hpp"
 
 namespace tarvosk::texts {
@@ -68,11 +69,62 @@ inline constexpr Text zen_digits{"\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x
                                  "０１２３４５６７８９"};
 inline constexpr Text zen_space{"\x81\x40", "　"};
 
+// --version, on standard output.
+inline constexpr std::string_view version = "tarvosk 2.0\n";
+
+// The command line and the input: %s is the argument, the option or the file.
+// The tool's own lines in the list of options of --help.
+inline constexpr Text options[] = {
+    {"  --today=YYYY-MM-DD    "
+     "\x82\xBB\x82\xCC\x93\xFA\x82\xF0\x8D\xA1\x93\xFA\x82\xC6\x82\xB5\x82\xC4\x90\x94\x82\xA6\x82\xDC\x82\xB7\n",
+     "  --today=YYYY-MM-DD    その日を今日として数えます\n"},
+    {"  --within=N            "
+     "N\x93\xFA\x88\xC8\x93\xE0\x82\xCC\x92\xF7\x90\xD8\x82\xBE\x82\xAF\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7"
+     " (0 \x82\xCD\x8D\xA1\x93\xFA\x82\xBE\x82\xAF)\n",
+     "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n"},
+};
+
+inline constexpr Text unknown_option{
+    "%s \x82\xC6\x82\xA2\x82\xA4\xB5\xCC\xDF\xBC\xAE\xDD\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+    "%s というｵﾌﾟｼｮﾝはありません.\n"};
+inline constexpr Text missing_value{
+    "\xB5\xCC\xDF\xBC\xAE\xDD %s \x82\xC9\x82\xCD\x92\x6C\x82\xAA\x97\x76\x82\xE8\x82\xDC\x82\xB7.\n",
+    "ｵﾌﾟｼｮﾝ %s には値が要ります.\n"};
+inline constexpr Text bad_today{
+    "--today=%s "
+    "\x82\xCD\x90\xB3\x82\xB5\x82\xA2\x93\xFA\x95\x74\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+    "--today=%s は正しい日付ではありません.\n"};
+inline constexpr Text bad_within{
+    "--within=%s \x82\xCD 0 \x82\xA9\x82\xE7 99999 "
+    "\x82\xDC\x82\xC5\x82\xCC\x93\xFA\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+    "--within=%s は 0 から 99999 までの日数ではありません.\n"};
+inline constexpr Text cause_not_found{"%s: \xCC\xA7\xB2\xD9\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+                                      "%s: ﾌｧｲﾙがありません.\n"};
+inline constexpr Text cause_no_permission{
+    "%s: \x93\xC7\x82\xDE\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+    "%s: 読む権限がありません.\n"};
+inline constexpr Text cause_folder{"%s: \xCC\xAB\xD9\xC0\xDE\x82\xC5\x82\xB7.\n", "%s: ﾌｫﾙﾀﾞです.\n"};
+inline constexpr Text cause_other{"%s: %s.\n", "%s: %s.\n"};
+inline constexpr Text looks_like_utf8{
+    "\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xAA UTF-8 \x82\xCC\x82\xE6\x82\xA4\x82\xC5\x82\xB7. "
+    "\x82\xB1\x82\xCC\xCC\xDF\xDB\xB8\xDE\xD7\xD1\x82\xCD Shift_JIS "
+    "\x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7.\n",
+    "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n"};
+
+inline constexpr dostext::CommandTexts command{banner,        usage,           options,
+                                               version,       cannot_write,    unknown_option,
+                                               missing_value, cause_not_found, cause_no_permission,
+                                               cause_folder,  cause_other,     looks_like_utf8};
+
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 
 inline constexpr Text all[] = {
-    banner,  usage[0], usage[1], usage[2], not_found,  cannot_read,    cannot_write, no_memory, bad_month,
-    heading, mes[0],   mes[1],   mes[2],   label_line, countdown_line, zen_digits,   zen_space,
+    banner,        usage[0],     usage[1],        usage[2],        not_found,
+    cannot_read,   cannot_write, no_memory,       bad_month,       heading,
+    mes[0],        mes[1],       mes[2],          label_line,      countdown_line,
+    zen_digits,    zen_space,    options[0],      options[1],      unknown_option,
+    missing_value, bad_today,    bad_within,      cause_not_found, cause_no_permission,
+    cause_folder,  cause_other,  looks_like_utf8,
 };
 
 }  // namespace tarvosk::texts

@@ -1,5 +1,6 @@
 #include "meeting/extract.hpp"
 
+#include "dostext/command_line.hpp"
 #include "dostext/console.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
@@ -33,24 +34,21 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
 
 int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
     dostext::Writer err(err_sink, 1024);
-    say(err, texts::banner);
-    if (args.size() < 2) {
-        say(err, texts::usage);
-        say(err, dostext::usage_memo_lines);
-        return 1;
-    }
+    const auto line = dostext::parse_command_line(args, {}, [](int, std::string_view) {});
+    if (const auto status = dostext::answer(line, texts::command, out_sink, err)) return *status;
     dostext::Writer out(out_sink);
-    const dostext::File file = dostext::open_for_reading(args[1]);
-    if (!file) {
+    const dostext::Input input = dostext::open_input(line.file);
+    if (!input.stream) {
         // The memo says so, as the host's users know it; standard error
         // says so too, for whoever watches the run with the memo redirected.
         out.text(texts::not_found.sjis);
         if (!out.flush()) say(err, texts::cannot_write);
         say(err, texts::not_found);
+        dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
-
-    dostext::FileSource source(file.get());
+    dostext::FileSource file(input.stream);
+    dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
     return extract_all(source, out, err);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every text of the meeting extract, byte for byte; \n is written as CR LF.
 
+#include "dostext/command_line.hpp"
 #include "dostext/text.hpp"
 
 namespace qoriven::texts {
@@ -41,9 +42,56 @@ inline constexpr Text key{"\x89\xEF", "会"};
 inline constexpr Text no_memory{"\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
                                 "メモリが足りません\n"};
 
+// --version, on standard output.
+inline constexpr std::string_view version = "qoriven 1.0\n";
+
+// The command line and the input: %s is the argument, the option or the file.
+inline constexpr Text unknown_option{
+    "%s "
+    "\x82\xC6\x82\xA2\x82\xA4\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"
+    "\n",
+    "%s というオプションはありません\n"};
+inline constexpr Text missing_value{
+    "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93 %s \x82\xC9\x82\xCD\x92\x6C\x82\xAA\x97\x76\x82\xE8\x82\xDC\x82\xB7\n",
+    "オプション %s には値が要ります\n"};
+inline constexpr Text cause_not_found{
+    "%s: \x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
+    "%s: ファイルがありません\n"};
+inline constexpr Text cause_no_permission{
+    "%s: \x93\xC7\x82\xDE\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
+    "%s: 読む権限がありません\n"};
+inline constexpr Text cause_folder{"%s: \x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x82\xB7\n", "%s: フォルダです\n"};
+inline constexpr Text cause_other{"%s: %s\n", "%s: %s\n"};
+inline constexpr Text looks_like_utf8{
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA UTF-8 "
+    "\x82\xCC\x82\xE6\x82\xA4\x82\xC5\x82\xB7\x81\x42\x82\xB1\x82\xCC\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xCD "
+    "Shift_JIS \x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7\n",
+    "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n"};
+
+inline constexpr dostext::CommandTexts command{banner,        usage,           {},
+                                               version,       cannot_write,    unknown_option,
+                                               missing_value, cause_not_found, cause_no_permission,
+                                               cause_folder,  cause_other,     looks_like_utf8};
+
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 
-inline constexpr Text all[] = {banner,      usage[0],     usage[1],  usage[2], not_found,
-                               cannot_read, cannot_write, no_memory, key};
+inline constexpr Text all[] = {
+    banner,
+    usage[0],
+    usage[1],
+    usage[2],
+    not_found,
+    cannot_read,
+    cannot_write,
+    no_memory,
+    key,
+    unknown_option,
+    missing_value,
+    cause_not_found,
+    cause_no_permission,
+    cause_folder,
+    cause_other,
+    looks_like_utf8,
+};
 
 }  // namespace qoriven::texts

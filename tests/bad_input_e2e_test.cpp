@@ -166,10 +166,10 @@ TEST_P(BadInput, FileWithoutReadPermission) {
     EXPECT_EQ(r.status, 1);
     if (tool.is_deadline) {
         EXPECT_EQ(r.out, "");
-        EXPECT_BYTES(tool.banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+        EXPECT_BYTES(tool.banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\nlocked.dat: 読む権限がありません.\n"), r.err);
     } else {
         EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(tool.banner + memo("ファイルが見つかりません\n"), r.err);
+        EXPECT_BYTES(tool.banner + memo("ファイルが見つかりません\nlocked.dat: 読む権限がありません\n"), r.err);
     }
 }
 

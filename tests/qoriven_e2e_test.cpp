@@ -94,15 +94,17 @@ TEST(QorivenE2E, WithoutAnArgumentShowsTheUsage) {
 TEST(QorivenE2E, FileThatCannotBeOpenedIsToldOnStandardOutput) {
     support::TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder");
-    for (const char* arg : {"missing.dat", "folder"}) {
+    for (const auto& [arg, cause] : {std::pair{"missing.dat", "ファイルがありません"}, {"folder", "フォルダです"}}) {
         const auto r = support::run_command(dir.path(), tool(), arg);
         EXPECT_EQ(r.status, 1) << arg;
         EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(banner + memo("ファイルが見つかりません\n"), r.err);
+        EXPECT_BYTES(banner + memo("ファイルが見つかりません\n" + std::string(arg) + ": " + cause + "\n"), r.err);
     }
     const auto full = support::run_command(dir.path(), tool(), "missing.dat", ">/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_BYTES(banner + memo("標準出力へ書き込めません\nファイルが見つかりません\n"), full.err);
+    EXPECT_BYTES(
+        banner + memo("標準出力へ書き込めません\nファイルが見つかりません\nmissing.dat: ファイルがありません\n"),
+        full.err);
 }
 
 TEST(QorivenE2E, FailedWriteToStandardOutput) {

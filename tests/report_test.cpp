@@ -184,11 +184,11 @@ TEST(Report, MissingFileOrDirectoryIsNotFound) {
     support::TempDir dir;
     const std::string missing = (dir.path() / "none.dat").string();
     const std::string folder = dir.path().string();
-    for (const std::string& path : {missing, folder}) {
+    for (const auto& [path, cause] : {std::pair{missing, ": ﾌｧｲﾙがありません.\n"}, {folder, ": ﾌｫﾙﾀﾞです.\n"}}) {
         const auto r = run_args({"tarvosk", path.c_str()});
         EXPECT_EQ(r.status, 1) << path;
         EXPECT_EQ(r.out, "") << path;
-        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n" + path + cause), r.err);
     }
 }
 

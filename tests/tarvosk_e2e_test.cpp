@@ -102,11 +102,12 @@ TEST(TarvoskE2E, WithoutAnArgumentTheBannerComesBeforeTheUsage) {
 TEST(TarvoskE2E, FileThatCannotBeOpened) {
     support::TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder");
-    for (const char* arg : {"missing.dat", "folder"}) {
+    for (const auto& [arg, cause] : {std::pair{"missing.dat", "ﾌｧｲﾙがありません"}, {"folder", "ﾌｫﾙﾀﾞです"}}) {
         const auto r = support::run_command(dir.path(), tool(), arg);
         EXPECT_EQ(r.status, 1) << arg;
         EXPECT_EQ(r.out, "") << arg;
-        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n"), r.err);
+        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n" + std::string(arg) + ": " + cause + ".\n"),
+                     r.err);
     }
 }
 

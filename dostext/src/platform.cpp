@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 
 #ifdef _WIN32
@@ -23,20 +24,63 @@ void prepare_stdio() {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-File open_for_reading(const char* path) {
-    File f(std::fopen(path, "rb"));
-    if (!f) return f;
+namespace {
+
+bool is_directory(const char* path) {
 #ifdef _WIN32
     struct _stat64 st {};
-    const bool is_dir = _fstat64(_fileno(f.get()), &st) == 0 && (st.st_mode & _S_IFDIR);
+    return _stat64(path, &st) == 0 && (st.st_mode & _S_IFDIR);
 #else
     struct stat st {};
-    const bool is_dir = fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 #endif
+}
+
+bool is_directory(std::FILE* f) {
+#ifdef _WIN32
+    struct _stat64 st {};
+    return _fstat64(_fileno(f), &st) == 0 && (st.st_mode & _S_IFDIR);
+#else
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
+}  // namespace
+
+Opened open_for_reading(const char* path) {
+    Opened opened;
+    opened.file.reset(std::fopen(path, "rb"));
+    if (!opened.file) {
+        opened.error = errno;
+        // Windows refuses a folder with EACCES, as it does a locked file.
+        if (is_directory(path))
+            opened.failure = OpenFailure::folder;
+        else if (opened.error == ENOENT || opened.error == ENOTDIR)
+            opened.failure = OpenFailure::not_found;
+        else if (opened.error == EACCES || opened.error == EPERM)
+            opened.failure = OpenFailure::no_permission;
+        else
+            opened.failure = OpenFailure::other;
+        return opened;
+    }
     // On Unix a directory opens like a file and fails only at the first read.
-    if (is_dir) return {};
-    std::setvbuf(f.get(), nullptr, _IONBF, 0);
-    return f;
+    if (is_directory(opened.file.get())) {
+        opened.file.reset();
+        opened.failure = OpenFailure::folder;
+        opened.error = EISDIR;
+        return opened;
+    }
+    std::setvbuf(opened.file.get(), nullptr, _IONBF, 0);
+    return opened;
+}
+
+std::FILE* standard_input() {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    return stdin;
 }
 
 std::string local_date_text() {

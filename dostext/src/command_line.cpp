@@ -1,0 +1,122 @@
+#include "dostext/command_line.hpp"
+
+#include <cstring>
+
+#include "dostext/console.hpp"
+
+namespace dostext {
+
+void say_usage(Writer& err, const CommandTexts& texts) {
+    say(err, texts.usage);
+    say(err, usage_memo_lines);
+}
+
+std::optional<int> answer(const CommandLine& line, const CommandTexts& texts, ByteSink& out_sink, Writer& err) {
+    if (!line.quiet) say(err, texts.banner);
+    if (line.problem.kind != Arg::end) {
+        const Text& what = line.problem.kind == Arg::unknown ? texts.unknown_option : texts.missing_value;
+        err.format(what.sjis, {line.problem.text});
+        say_usage(err, texts);
+        return 1;
+    }
+    if (line.help || line.version) {
+        Writer out(out_sink, 4096);
+        if (line.help) {
+            for (const auto& part :
+                 {texts.usage, std::span<const Text>(usage_memo_lines), std::span<const Text>(options_first),
+                  texts.own_options, std::span<const Text>(options_last)})
+                for (const Text& text : part) out.text(text.sjis);
+        } else {
+            out.text(texts.version);
+        }
+        if (out.flush()) return 0;
+        say(err, texts.cannot_write);
+        return 1;
+    }
+    if (!line.file) {
+        say_usage(err, texts);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+Input open_input(const char* name) {
+    Input input;
+    if (std::strcmp(name, "-") == 0) {
+        input.stream = standard_input();
+        return input;
+    }
+    input.opened = open_for_reading(name);
+    input.stream = input.opened.file.get();
+    return input;
+}
+
+void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view name, const Opened& opened) {
+    switch (opened.failure) {
+        case OpenFailure::none:
+            return;
+        case OpenFailure::not_found:
+            err.format(texts.not_found.sjis, {name});
+            break;
+        case OpenFailure::no_permission:
+            err.format(texts.no_permission.sjis, {name});
+            break;
+        case OpenFailure::folder:
+            err.format(texts.folder.sjis, {name});
+            break;
+        case OpenFailure::other:
+            err.format(texts.other.sjis, {name, std::strerror(opened.error)});
+            break;
+    }
+    err.flush();
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with b and whose second byte
+// must lie in [lo, hi]; 0 for a byte that starts none.
+struct Lead {
+    int length;
+    unsigned char lo, hi;
+};
+constexpr Lead utf8_lead(unsigned char b) {
+    if (b < 0x80) return {1, 0, 0};
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+bool looks_like_utf8(std::string_view block) {
+    if (block.starts_with("\xEF\xBB\xBF")) return true;
+    bool multibyte = false;
+    for (std::size_t i = 0; i < block.size();) {
+        const Lead lead = utf8_lead(static_cast<unsigned char>(block[i]));
+        if (lead.length == 0) return false;
+        for (int k = 1; k < lead.length; ++k) {
+            if (i + k == block.size()) return multibyte || k > 1;  // cut off by the end of the block
+            const auto c = static_cast<unsigned char>(block[i + k]);
+            if (k == 1 ? (c < lead.lo || c > lead.hi) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        multibyte = multibyte || lead.length > 1;
+        i += static_cast<std::size_t>(lead.length);
+    }
+    return multibyte;
+}
+
+std::size_t Utf8Sniffer::read(char* dst, std::size_t n) {
+    const std::size_t got = inner_.read(dst, n);
+    if (first_) {
+        first_ = false;
+        if (looks_like_utf8({dst, got})) say(err_, warning_);
+    }
+    return got;
+}
+
+}  // namespace dostext

@@ -1,0 +1,46 @@
+#include "dostext/options.hpp"
+
+namespace dostext {
+
+const OptionSpec* OptionParser::find(bool is_long, std::string_view name) const {
+    for (const auto& specs : specs_)
+        for (const OptionSpec& spec : specs)
+            if (is_long ? spec.long_name == name : spec.short_name == name[0]) return &spec;
+    return nullptr;
+}
+
+Arg OptionParser::next() {
+    if (i_ >= args_.size() || args_[i_] == nullptr) return {};
+    const std::string_view text = args_[i_++];
+    if (options_ended_ || text == "-" || text.size() < 2 || text[0] != '-') {
+#ifdef _WIN32
+        // What Windows users type for help.
+        if (!options_ended_ && text == "/?")
+            if (const OptionSpec* help = find(true, "help")) return {Arg::option, help->id, {}, text};
+#endif
+        i_ = args_.size();
+        return {Arg::operand, 0, text, text};
+    }
+    if (text == "--") {
+        options_ended_ = true;
+        return next();
+    }
+    const bool is_long = text[1] == '-';
+    std::string_view name = is_long ? text.substr(2) : text.substr(1, 1);
+    std::string_view attached = is_long ? std::string_view{} : text.substr(2);
+    bool has_attached = !attached.empty();
+    if (const auto eq = name.find('='); is_long && eq != std::string_view::npos) {
+        attached = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        has_attached = true;
+    }
+    const OptionSpec* spec = name.empty() ? nullptr : find(is_long, name);
+    // --quiet=yes, or -qh: no option of ours.
+    if (!spec || (!spec->takes_value && has_attached)) return {Arg::unknown, 0, {}, text};
+    if (!spec->takes_value) return {Arg::option, spec->id, {}, text};
+    if (has_attached) return {Arg::option, spec->id, attached, text};
+    if (i_ >= args_.size() || args_[i_] == nullptr) return {Arg::missing_value, spec->id, {}, text};
+    return {Arg::option, spec->id, args_[i_++], text};
+}
+
+}  // namespace dostext

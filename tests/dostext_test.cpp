@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dostext/bytes.hpp"
+#include "dostext/command_line.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
@@ -332,6 +333,30 @@ TEST(LineAt, GivesTheWholeLineAroundAByte) {
         EXPECT_EQ(line.has_lf, c.has_lf) << c.from << " " << c.at;
         EXPECT_EQ(next, c.next) << c.from << " " << c.at;
     }
+}
+
+TEST(LooksLikeUtf8, OnlyValidUtf8WithMultiByteCharacters) {
+    struct Case {
+        std::string_view bytes;
+        bool utf8;
+    } const cases[] = {
+        {"", false},
+        {"plain ASCII\r\n", false},
+        {"\xEF\xBB\xBF", true},                             // a byte order mark alone
+        {"1993/05/12 \xE4\xBC\x9A\xE8\xAD\xB0\r\n", true},  // 会議
+        {"\xF0\x9F\x98\x80", true},                         // four bytes
+        {"ab \xE4\xBC", true},                              // cut off by the end of the block
+        {"ab \xE4", false},                                 // a lone lead byte proves nothing
+        {"\x89\xEF\x8B\x63\r\n", false},                    // 会議 in Shift_JIS
+        {"\xB6\xB2\xB7\xDE", false},                        // ｶｲｷﾞ
+        {"\xE4\xBC\x9A \x89\xEF", false},                   // UTF-8, then Shift_JIS
+        {"\xC0\x80", false},                                // overlong NUL
+        {"\xE0\x80\xAF", false},                            // overlong '/'
+        {"\xED\xA0\x80", false},                            // a surrogate
+        {"\xF4\x90\x80\x80", false},                        // beyond U+10FFFF
+        {"\xE4\x41\x9A", false},                            // a continuation missing
+    };
+    for (const auto& c : cases) EXPECT_EQ(dostext::looks_like_utf8(c.bytes), c.utf8) << support::hex(c.bytes);
 }
 
 }  // namespace

@@ -108,15 +108,15 @@ bool have_timeout() {
 }  // namespace
 
 std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
-                                      const std::string& args, const std::string& stdout_to,
-                                      const std::string& prefix) {
+                                      const std::string& args, const std::string& stdout_to, const std::string& prefix,
+                                      const std::string& stdin_from) {
     const auto out = dir / "stdout.bin";
     const auto err = dir / "stderr.bin";
     std::filesystem::remove(out);
     const std::string limit = have_timeout() ? "timeout -k 10 " + std::to_string(seconds) + " env " : std::string();
     const std::string line = "cd '" + dir.string() + "' && " + limit + prefix + " " + command + " " + args + " " +
                              (stdout_to.empty() ? ">'" + out.string() + "'" : stdout_to) + " 2>'" + err.string() +
-                             "' </dev/null";
+                             "' " + stdin_from;
     Run run;
     const int rc = std::system(line.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
@@ -127,8 +127,9 @@ std::optional<Run> run_command_within(int seconds, const std::filesystem::path& 
 }
 
 Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
-                const std::string& stdout_to, const std::string& prefix) {
-    if (auto run = run_command_within(command_time_limit, dir, command, args, stdout_to, prefix)) return *run;
+                const std::string& stdout_to, const std::string& prefix, const std::string& stdin_from) {
+    if (auto run = run_command_within(command_time_limit, dir, command, args, stdout_to, prefix, stdin_from))
+        return *run;
     ADD_FAILURE() << "no end after " << command_time_limit << " s: " << prefix << " " << command << " " << args;
     return {};
 }

@@ -57,16 +57,18 @@ struct Run {
 // Runs `command args` through /bin/sh in dir. stdout_to, when given, is the
 // shell redirection for standard output (">/dev/full", ">&-"), and then out
 // stays empty. prefix is put in front of the command: environment settings
-// and wrappers such as setpriv. A command that runs for minutes is killed and
-// fails the test.
+// and wrappers such as setpriv. stdin_from is the redirection of standard
+// input ("<file"; empty for a command that starts with "producer |"). A
+// command that runs for minutes is killed and fails the test.
 Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
-                const std::string& stdout_to = "", const std::string& prefix = "");
+                const std::string& stdout_to = "", const std::string& prefix = "",
+                const std::string& stdin_from = "</dev/null");
 
 // The same with a time limit of seconds, after which the command is killed
 // and nothing is returned, for the caller to judge.
 std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
                                       const std::string& args, const std::string& stdout_to = "",
-                                      const std::string& prefix = "");
+                                      const std::string& prefix = "", const std::string& stdin_from = "</dev/null");
 
 // Environment settings that make a dynamically linked program (wine
 // included) start with its clock at local_time, "YYYY-MM-DD HH:MM:SS" in its

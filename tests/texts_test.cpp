@@ -25,6 +25,8 @@ TEST(Texts, MeetingTextsAreTheirShiftJisBytes) {
 }
 TEST(Texts, SharedTextsAreTheirShiftJisBytes) {
     expect_texts(dostext::usage_memo_lines);
+    expect_texts(dostext::options_first);
+    expect_texts(dostext::options_last);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+# Install layout and packages: the two programs, their man pages and the
+# documents, as cmake --install, a .deb and a .tar.gz lay them out on Linux,
+# and a .zip on Windows.
+include(GNUInstallDirs)
+
+set(docs ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
+set(pages tarvosk qoriven)
+
+if(WIN32)
+  # One flat folder: the programs, the documents, the man pages as text.
+  install(TARGETS tarvosk qoriven RUNTIME DESTINATION .)
+  install(FILES ${docs} DESTINATION .)
+  find_program(MANDOC mandoc)
+  if(MANDOC)
+    foreach(page ${pages})
+      add_custom_command(OUTPUT ${page}.txt
+                         COMMAND ${MANDOC} -Tascii -Ios=Windows ${PROJECT_SOURCE_DIR}/man/${page}.1 > ${page}.txt
+                         DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
+      list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+    endforeach()
+    add_custom_target(man_text ALL DEPENDS ${page_files})
+    install(FILES ${page_files} DESTINATION .)
+  else()
+    message(WARNING "mandoc not found: the .zip will hold no man pages")
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  install(TARGETS tarvosk qoriven RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Compressed as Debian wants them (-n: no time stamp, so builds repeat).
+  find_program(GZIP gzip)
+  foreach(page ${pages})
+    set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+    if(GZIP)
+      add_custom_command(OUTPUT ${page}.1.gz COMMAND ${GZIP} -9nc ${source} > ${page}.1.gz DEPENDS ${source}
+                         VERBATIM)
+      list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
+    else()
+      list(APPEND page_files ${source})
+    endif()
+  endforeach()
+  if(GZIP)
+    add_custom_command(OUTPUT changelog.gz
+                       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+                       DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
+    list(APPEND docs ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    add_custom_target(man_pages ALL DEPENDS ${page_files} changelog.gz)
+  endif()
+  install(FILES ${page_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${docs} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  set(CPACK_GENERATOR DEB TGZ)
+endif()
+
+set(CPACK_PACKAGE_NAME aldomix-filters)
+set(CPACK_PACKAGE_VENDOR "The TARVOSK and QORIVEN authors")
+set(CPACK_PACKAGE_CONTACT "The TARVOSK and QORIVEN authors <maintainers@aldomix-filters.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "deadline and meeting memos from an Aldomix schedule")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Two console filters for the schedule kept by the Aldomix menu program.
+tarvosk lists the important deadlines that are due, with the days left;
+qoriven copies the lines that mention a meeting. Both read the host's
+Shift_JIS schedule data file and write memo text that the host shows.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

@@ -1,0 +1,258 @@
+// The command line of both built tools: options before the file, standard
+// input, why a file cannot be opened, and the warning for a UTF-8 file.
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "support.hpp"
+#include "tools.hpp"
+
+namespace {
+
+using support::memo;
+using support::sjis;
+using support::Tool;
+using support::with;
+
+bool under_wine() {
+    return std::getenv("E2E_UNDER_WINE") != nullptr;
+}
+
+class OptionsE2E : public testing::TestWithParam<const Tool*> {
+protected:
+    const Tool& tool() const { return *GetParam(); }
+    support::Run run(const std::string& args, const std::string& stdin_from = "</dev/null") {
+        return support::run_command(dir_.path(), tool().command, args, "", "", stdin_from);
+    }
+    // What the tool writes for a file: as a memo would hold it.
+    std::string memo_of(const std::string& file) {
+        dir_.write("memo-source.dat", file);
+        return run("-q memo-source.dat").out;
+    }
+    support::TempDir dir_;
+};
+
+TEST_P(OptionsE2E, AnswersBeforeAnyFileIsRead) {
+    const Tool& t = tool();
+    const std::string usage = t.usage;
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, err;  // readable
+    } const cases[] = {
+        {"--version", 0, t.version, t.banner},
+        {"-q --version", 0, t.version, ""},
+        {"--help", 0, t.help(), t.banner},
+        {"-h missing.dat", 0, t.help(), t.banner},
+        {"--quiet -h", 0, t.help(), ""},
+        {"-x", 1, "", t.banner + with(t.unknown_option, "-x") + usage},
+        {"-q --bogus s.dat", 1, "", with(t.unknown_option, "--bogus") + usage},
+        {"--quiet=yes s.dat", 1, "", t.banner + with(t.unknown_option, "--quiet=yes") + usage},
+        {"-qh", 1, "", t.banner + with(t.unknown_option, "-qh") + usage},
+        {"--", 1, "", t.banner + usage},
+        {"-q", 1, "", usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_BYTES(memo(c.out), r.out);
+        EXPECT_BYTES(memo(c.err), r.err);
+    }
+}
+
+TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
+    const Tool& t = tool();
+    const auto r = run("/?");
+    if (under_wine()) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(memo(t.help()), r.out);
+    } else {
+        EXPECT_EQ(r.status, 1);  // a file named /?
+        EXPECT_BYTES(memo(t.banner + t.not_found + with(t.cause_not_found, "/?")), r.err);
+    }
+}
+
+// A file in the DOS conventions, with a record that both tools write
+// whatever today is (due in 9999) and a Ctrl-Z that ends it.
+const std::string dos_file = sjis("9999/12/31 10:00 *会議 far ahead\r\nnot a record\r\n") + "\x1a" + "after\r\n";
+
+TEST_P(OptionsE2E, StandardInputIsReadLikeAFile) {
+    const std::string expected = memo_of(dos_file);
+    ASSERT_NE(expected.find(sjis("会議 far ahead")), std::string::npos);
+    dir_.write("in.dat", dos_file);
+    dir_.write("-", dos_file);
+    dir_.write("-x", dos_file);
+    struct Case {
+        std::string command_prefix, args, stdin_from;
+    } const cases[] = {
+        {"", "-q -", "<in.dat"},         {"cat in.dat | ", "-q -", ""},
+        {"", "-q -- -", "<in.dat"},      {"", "-q -- -x", "</dev/null"},  // the file named -x
+        {"", "-q -- ./-", "</dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command_prefix + c.args + " " + c.stdin_from);
+        const auto r =
+            support::run_command(dir_.path(), c.command_prefix + tool().command, c.args, "", "", c.stdin_from);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(expected, r.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
+    const std::string path = "s.dat";
+    dir_.write(path, dos_file);
+    const auto loud = run(path);
+    const auto quiet = run("--quiet " + path);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_BYTES(loud.out, quiet.out);
+    EXPECT_BYTES(memo(tool().banner), loud.err);
+    EXPECT_EQ(quiet.err, "");
+    const auto missing = run("-q missing.dat");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_BYTES(memo(tool().not_found + with(tool().cause_not_found, "missing.dat")), missing.err);
+}
+
+TEST_P(OptionsE2E, OtherCausesAreToldInTheSystemsWords) {
+    if (under_wine()) GTEST_SKIP() << "the words are the C library's, and wine's are its own";
+    std::filesystem::create_symlink("loop", dir_.path() / "loop");
+    const auto r = run("-q loop");
+    EXPECT_EQ(r.status, 1);
+    const std::string sep = tool().is_deadline() ? ".\n" : "\n";
+    EXPECT_BYTES(memo(tool().not_found + "loop: " + std::strerror(ELOOP) + sep), r.err);
+}
+
+TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
+    const std::string utf8_record = "9999/12/31 10:00 *会議 in UTF-8\r\n";
+    const std::string sample = support::read_file(SAMPLE_PATH);
+    ASSERT_FALSE(sample.empty());
+    struct Case {
+        const char* name;
+        std::string file;
+        bool warns;
+    } const cases[] = {
+        {"UTF-8", utf8_record, true},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "9999/12/31 10:00 *plain\r\n",
+         true},
+        {"UTF-8 cut at the end", "x \xE4\xBC", true},
+        {"the Shift_JIS sample", sample, false},
+        {"plain ASCII", "9999/12/31 10:00 *plain\r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected_out = memo_of(c.file);
+        dir_.write("s.dat", c.file);
+        const auto r = run("s.dat");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(expected_out, r.out);
+        EXPECT_BYTES(memo(tool().banner + (c.warns ? tool().looks_like_utf8 : "")), r.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTools, OptionsE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),
+                         [](const testing::TestParamInfo<const Tool*>& info) { return std::string(info.param->name); });
+
+// TARVOSK's own options, on a file whose dates are around the days given.
+std::string rec(const std::string& date, const std::string& text) {
+    return date + " 09:30 *" + sjis(text) + "\r\n";
+}
+
+const std::string heading = "       【重要締切スケジュール】\n\n";
+
+TEST(TarvoskOptionsE2E, TodayIsTheDateGiven) {
+    support::TempDir dir;
+    dir.write("s.dat", rec("2026/12/30", "past") + rec("2026/12/31", "大晦日") + rec("2027/01/01", "元日") +
+                           rec("2027/01/02", "二日") + rec("2027/01/03", "三日") + rec("2024/02/29", "閏日") +
+                           rec("2024/03/01", "三月") + rec("2028/02/29", "次の閏日"));
+    const std::string tool = support::tarvosk_tool().command;
+    struct Case {
+        std::string today, out;
+    } const cases[] = {
+        {"2026-12-31",
+         "12/31 大晦日 は 【今日です！】\n01/01 元日 は 《明日です》\n01/02 二日 は 〔明後日です〕\n"
+         "01/03 三日 まで あと  　３日\n02/29 次の閏日 まで あと  ４２５日\n"},
+        {"2024-02-28",
+         "12/30 past まで あと  １０３６日\n12/31 大晦日 まで あと  １０３７日\n01/01 元日 まで あと  １０３８日\n"
+         "01/02 二日 まで あと  １０３９日\n01/03 三日 まで あと  １０４０日\n"
+         "02/29 閏日 は 《明日です》\n03/01 三月 は 〔明後日です〕\n02/29 次の閏日 まで あと  １４６２日\n"},
+        {"2028-02-29", "02/29 次の閏日 は 【今日です！】\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        const auto r = support::run_command(dir.path(), tool, "-q --today=" + c.today + " s.dat");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(memo(heading + c.out), r.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(TarvoskOptionsE2E, OptionValuesThatAreRefused) {
+    support::TempDir dir;
+    dir.write("s.dat", rec("2027/01/01", "x"));
+    const std::string tool = support::tarvosk_tool().command;
+    struct Case {
+        std::string args, err;
+    } const cases[] = {
+        {"--today=2026-02-29", "--today=2026-02-29 は正しい日付ではありません.\n"},
+        {"--today=2100-02-29", "--today=2100-02-29 は正しい日付ではありません.\n"},
+        {"--today=2026-13-01", "--today=2026-13-01 は正しい日付ではありません.\n"},
+        {"--today=2026-04-31", "--today=2026-04-31 は正しい日付ではありません.\n"},
+        {"--today=2026-1-01", "--today=2026-1-01 は正しい日付ではありません.\n"},
+        {"--today=0000-01-01", "--today=0000-01-01 は正しい日付ではありません.\n"},
+        {"--today=tomorrow", "--today=tomorrow は正しい日付ではありません.\n"},
+        {"--today=", "--today= は正しい日付ではありません.\n"},
+        {"--within=100000", "--within=100000 は 0 から 99999 までの日数ではありません.\n"},
+        {"--within=-1", "--within=-1 は 0 から 99999 までの日数ではありません.\n"},
+        {"--within=+5", "--within=+5 は 0 から 99999 までの日数ではありません.\n"},
+        {"--within=1.5", "--within=1.5 は 0 から 99999 までの日数ではありません.\n"},
+        {"--within=", "--within= は 0 から 99999 までの日数ではありません.\n"},
+        {"--within=99999999999", "--within=99999999999 は 0 から 99999 までの日数ではありません.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = support::run_command(dir.path(), tool, "-q " + c.args + " s.dat");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES(memo(c.err), r.err);
+    }
+    const auto missing = support::run_command(dir.path(), tool, "-q --today");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_BYTES(memo("ｵﾌﾟｼｮﾝ --today には値が要ります.\n" + support::tarvosk_tool().usage), missing.err);
+}
+
+TEST(TarvoskOptionsE2E, WithinKeepsTheRecordsDueThatSoon) {
+    support::TempDir dir;
+    dir.write("s.dat", rec("2026/12/19", "past") + rec("2026/12/20", "today") + rec("2026/12/21", "tomorrow") +
+                           rec("2027/03/30", "in 100 days") + rec("2300/10/04", "in 99999 days") +
+                           rec("2300/10/05", "in 100000 days"));
+    const std::string tool = support::tarvosk_tool().command;
+    const std::string today = "12/20 today は 【今日です！】\n";
+    const std::string tomorrow = "12/21 tomorrow は 《明日です》\n";
+    const std::string hundred = "03/30 in 100 days まで あと  １００日\n";
+    const std::string last = "10/04 in 99999 days まで あと  ９９９９９日\n";
+    const std::string beyond = "10/05 in 100000 days まで あと  １０００００日\n";
+    struct Case {
+        std::string within, out;
+    } const cases[] = {
+        {"0", today},
+        {"1", today + tomorrow},
+        {"99", today + tomorrow},
+        {"100", today + tomorrow + hundred},
+        {"099999", today + tomorrow + hundred + last},
+        {"", today + tomorrow + hundred + last + beyond},  // no limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.within);
+        const std::string within = c.within.empty() ? "" : "--within=" + c.within;
+        const auto r = support::run_command(dir.path(), tool, "-q --today=2026-12-20 " + within + " s.dat");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(memo(heading + c.out), r.out);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "tools.hpp"
+
+namespace support {
+
+namespace {
+
+const std::string memo_lines =
+    "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
+    "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n";
+
+}  // namespace
+
+std::string Tool::help() const {
+    return usage +
+           "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名より前に):\n"
+           "  -h, --help            この説明を表示します\n"
+           "  --version             版を表示します\n"
+           "  -q, --quiet           ﾊﾞﾅｰを表示しません\n" +
+           own_option_lines +
+           "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まるﾌｧｲﾙ名の前に)\n"
+           "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n";
+}
+
+std::string with(const std::string& format, const std::string& arg) {
+    std::string s = format;
+    s.replace(s.find("%s"), 2, arg);
+    return s;
+}
+
+const Tool& tarvosk_tool() {
+    static const Tool tool{
+        "tarvosk",
+        tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
+        "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
+        "Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+        "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+        "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n" +
+            memo_lines,
+        "  --today=YYYY-MM-DD    その日を今日として数えます\n"
+        "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
+        "tarvosk 2.0\n",
+        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
+        "%s というｵﾌﾟｼｮﾝはありません.\n",
+        "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
+        "%s: ﾌｧｲﾙがありません.\n",
+        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
+    };
+    return tool;
+}
+
+const Tool& qoriven_tool() {
+    static const Tool tool{
+        "qoriven",
+        tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
+        "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
+        "Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+        "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
+        "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n" +
+            memo_lines,
+        "",
+        "qoriven 1.0\n",
+        "ファイルが見つかりません\n",
+        "%s というオプションはありません\n",
+        "オプション %s には値が要ります\n",
+        "%s: ファイルがありません\n",
+        "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
+    };
+    return tool;
+}
+
+void PrintTo(const Tool& tool, std::ostream* os) {
+    *os << tool.name;
+}
+
+}  // namespace support

@@ -193,17 +193,23 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
+    std::unique_ptr<dostext::MemoFile> memo;
+    if (line.output && !(memo = dostext::open_memo(line.output, input.stream, texts::command, err))) return 1;
     dostext::FileSource file(input.stream);
     dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
-    Writer out(out_sink);
-    return report(source, today, out, err, within);
+    int status = 0;
+    {
+        Writer out(memo ? *memo : out_sink);
+        status = report(source, today, out, err, within, memo ? texts::memo_failures : texts::failures);
+    }
+    return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
 }
 
-int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within) {
+int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within,
+           const dostext::FailureTexts& failures) {
     out.text(texts::heading.sjis);
     Report report(today, within, out, err);
-    return dostext::scan_chunks(source, out, err, texts::failures,
-                                [&](std::string_view chunk) { report.chunk(chunk); });
+    return dostext::scan_chunks(source, out, err, failures, [&](std::string_view chunk) { report.chunk(chunk); });
 }
 
 }  // namespace tarvosk

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "deadline/calendar.hpp"
+#include "deadline/texts.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 
@@ -26,7 +27,9 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out, d
 // What run() does once the file is open: the heading and the report lines
 // on out, messages on err; only records due within `within` days of today
 // are reported. Returns the exit status.
+// failures: what is told when the scan fails.
 int report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
-           std::int32_t within = std::numeric_limits<std::int32_t>::max());
+           std::int32_t within = std::numeric_limits<std::int32_t>::max(),
+           const dostext::FailureTexts& failures = texts::failures);
 
 }  // namespace tarvosk

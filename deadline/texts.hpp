@@ -111,20 +111,59 @@ inline constexpr Text looks_like_utf8{
     "\x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7.\n",
     "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n"};
 
-inline constexpr dostext::CommandTexts command{banner,        usage,           options,
-                                               version,       cannot_write,    unknown_option,
-                                               missing_value, cause_not_found, cause_no_permission,
-                                               cause_folder,  cause_other,     looks_like_utf8};
+// For -o FILE.
+inline constexpr Text output_is_input{
+    "%s \x82\xCD\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xBB\x82\xCC\x82\xE0\x82\xCC\x82\xC8\x82\xCC\x82\xC5, "
+    "\xD2\xD3\x82\xF0\x8F\x91\x82\xAB\x82\xDC\x82\xB9\x82\xF1.\n",
+    "%s はｽｹｼﾞｭｰﾙﾃﾞｰﾀそのものなので, ﾒﾓを書きません.\n"};
+inline constexpr Text output_is_folder{
+    "%s \x82\xCD\xCC\xAB\xD9\xC0\xDE\x82\xC8\x82\xCC\x82\xC5, "
+    "\xD2\xD3\x82\xF0\x8F\x91\x82\xAF\x82\xDC\x82\xB9\x82\xF1.\n",
+    "%s はﾌｫﾙﾀﾞなので, ﾒﾓを書けません.\n"};
+inline constexpr Text cannot_create{"%s: \xD2\xD3\x82\xF0\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1 (%s).\n",
+                                    "%s: ﾒﾓを作れません (%s).\n"};
+inline constexpr Text cannot_replace{
+    "%s: \xD2\xD3\x82\xF0\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1 (%s). "
+    "\x8C\xB3\x82\xCC\xD2\xD3\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7.\n",
+    "%s: ﾒﾓを置き換えられません (%s). 元のﾒﾓはそのままです.\n"};
+inline constexpr Text interrupted{
+    "\x92\x86\x92\x66\x82\xB5\x82\xDC\x82\xB5\x82\xBD. "
+    "\x8C\xB3\x82\xCC\xD2\xD3\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7.\n",
+    "中断しました. 元のﾒﾓはそのままです.\n"};
+inline constexpr Text memo_cannot_write{
+    "\xD2\xD3\xCC\xA7\xB2\xD9\x82\xD6\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1. "
+    "\x8C\xB3\x82\xCC\xD2\xD3\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7.\n\n",
+    "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"};
+
+inline constexpr dostext::CommandTexts command{banner,
+                                               usage,
+                                               options,
+                                               version,
+                                               cannot_write,
+                                               unknown_option,
+                                               missing_value,
+                                               cause_not_found,
+                                               cause_no_permission,
+                                               cause_folder,
+                                               cause_other,
+                                               looks_like_utf8,
+                                               output_is_input,
+                                               output_is_folder,
+                                               cannot_create,
+                                               cannot_replace,
+                                               interrupted};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
+inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
 
 inline constexpr Text all[] = {
-    banner,        usage[0],     usage[1],        usage[2],        not_found,
-    cannot_read,   cannot_write, no_memory,       bad_month,       heading,
-    mes[0],        mes[1],       mes[2],          label_line,      countdown_line,
-    zen_digits,    zen_space,    options[0],      options[1],      unknown_option,
-    missing_value, bad_today,    bad_within,      cause_not_found, cause_no_permission,
-    cause_folder,  cause_other,  looks_like_utf8,
+    banner,        usage[0],       usage[1],        usage[2],          not_found,
+    cannot_read,   cannot_write,   no_memory,       bad_month,         heading,
+    mes[0],        mes[1],         mes[2],          label_line,        countdown_line,
+    zen_digits,    zen_space,      options[0],      options[1],        unknown_option,
+    missing_value, bad_today,      bad_within,      cause_not_found,   cause_no_permission,
+    cause_folder,  cause_other,    looks_like_utf8, output_is_input,   output_is_folder,
+    cannot_create, cannot_replace, interrupted,     memo_cannot_write,
 };
 
 }  // namespace tarvosk::texts

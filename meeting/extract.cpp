@@ -36,24 +36,35 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
     dostext::Writer err(err_sink, 1024);
     const auto line = dostext::parse_command_line(args, {}, [](int, std::string_view) {});
     if (const auto status = dostext::answer(line, texts::command, out_sink, err)) return *status;
-    dostext::Writer out(out_sink);
     const dostext::Input input = dostext::open_input(line.file);
     if (!input.stream) {
         // The memo says so, as the host's users know it; standard error
         // says so too, for whoever watches the run with the memo redirected.
-        out.text(texts::not_found.sjis);
-        if (!out.flush()) say(err, texts::cannot_write);
+        // A memo file of -o keeps what it held.
+        if (!line.output) {
+            dostext::Writer out(out_sink);
+            out.text(texts::not_found.sjis);
+            if (!out.flush()) say(err, texts::cannot_write);
+        }
         say(err, texts::not_found);
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
+    std::unique_ptr<dostext::MemoFile> memo;
+    if (line.output && !(memo = dostext::open_memo(line.output, input.stream, texts::command, err))) return 1;
     dostext::FileSource file(input.stream);
     dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
-    return extract_all(source, out, err);
+    int status = 0;
+    {
+        dostext::Writer out(memo ? *memo : out_sink);
+        status = extract_all(source, out, err, memo ? texts::memo_failures : texts::failures);
+    }
+    return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
 }
 
-int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
-    return dostext::scan_chunks(source, out, err, texts::failures,
+int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err,
+                const dostext::FailureTexts& failures) {
+    return dostext::scan_chunks(source, out, err, failures,
                                 [&](std::string_view chunk) { extract(chunk, texts::key.sjis, out); });
 }
 

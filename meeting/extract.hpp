@@ -6,6 +6,7 @@
 
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
+#include "meeting/texts.hpp"
 
 namespace qoriven {
 
@@ -19,6 +20,8 @@ int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::Byte
 
 // What run() does once the file is open: the meeting lines on out, messages
 // on err. Returns the exit status.
-int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err);
+// failures: what is told when the scan fails.
+int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err,
+                const dostext::FailureTexts& failures = texts::failures);
 
 }  // namespace qoriven

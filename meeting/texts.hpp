@@ -68,12 +68,52 @@ inline constexpr Text looks_like_utf8{
     "Shift_JIS \x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7\n",
     "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n"};
 
-inline constexpr dostext::CommandTexts command{banner,        usage,           {},
-                                               version,       cannot_write,    unknown_option,
-                                               missing_value, cause_not_found, cause_no_permission,
-                                               cause_folder,  cause_other,     looks_like_utf8};
+// For -o FILE.
+inline constexpr Text output_is_input{
+    "%s "
+    "\x82\xCD\x83\x58\x83\x50\x83\x57\x83\x85\x81\x5B\x83\x8B\x83\x66\x81\x5B\x83\x5E\x82\xBB\x82\xCC\x82\xE0\x82\xCC"
+    "\x82\xC8\x82\xCC\x82\xC5\x81\x41\x83\x81\x83\x82\x82\xF0\x8F\x91\x82\xAB\x82\xDC\x82\xB9\x82\xF1\n",
+    "%s はスケジュールデータそのものなので、メモを書きません\n"};
+inline constexpr Text output_is_folder{
+    "%s "
+    "\x82\xCD\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC8\x82\xCC\x82\xC5\x81\x41\x83\x81\x83\x82\x82\xF0\x8F\x91\x82\xAF"
+    "\x82\xDC\x82\xB9\x82\xF1\n",
+    "%s はフォルダなので、メモを書けません\n"};
+inline constexpr Text cannot_create{"%s: \x83\x81\x83\x82\x82\xF0\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1 (%s)\n",
+                                    "%s: メモを作れません (%s)\n"};
+inline constexpr Text cannot_replace{
+    "%s: \x83\x81\x83\x82\x82\xF0\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1 "
+    "(%s)\x81\x42\x8C\xB3\x82\xCC\x83\x81\x83\x82\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7\n",
+    "%s: メモを置き換えられません (%s)。元のメモはそのままです\n"};
+inline constexpr Text interrupted{
+    "\x92\x86\x92\x66\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x8C\xB3\x82\xCC\x83\x81\x83\x82\x82\xCD\x82\xBB\x82\xCC"
+    "\x82\xDC\x82\xDC\x82\xC5\x82\xB7\n",
+    "中断しました。元のメモはそのままです\n"};
+inline constexpr Text memo_cannot_write{
+    "\x83\x81\x83\x82\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xD6\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1"
+    "\x81\x42\x8C\xB3\x82\xCC\x83\x81\x83\x82\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7\n",
+    "メモファイルへ書き込めません。元のメモはそのままです\n"};
+
+inline constexpr dostext::CommandTexts command{banner,
+                                               usage,
+                                               {},
+                                               version,
+                                               cannot_write,
+                                               unknown_option,
+                                               missing_value,
+                                               cause_not_found,
+                                               cause_no_permission,
+                                               cause_folder,
+                                               cause_other,
+                                               looks_like_utf8,
+                                               output_is_input,
+                                               output_is_folder,
+                                               cannot_create,
+                                               cannot_replace,
+                                               interrupted};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
+inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
 
 inline constexpr Text all[] = {
     banner,
@@ -92,6 +132,12 @@ inline constexpr Text all[] = {
     cause_folder,
     cause_other,
     looks_like_utf8,
+    output_is_input,
+    output_is_folder,
+    cannot_create,
+    cannot_replace,
+    interrupted,
+    memo_cannot_write,
 };
 
 }  // namespace qoriven::texts

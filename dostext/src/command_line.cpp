@@ -71,6 +71,38 @@ void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view
     err.flush();
 }
 
+std::unique_ptr<MemoFile> open_memo(const char* path, std::FILE* input, const CommandTexts& texts, Writer& err) {
+    // What the handler of a signal writes, as every message: CR LF.
+    std::string interrupted;
+    for (const char c : texts.interrupted.sjis)
+        interrupted += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
+    auto opening = MemoFile::create(path, input, interrupted);
+    switch (opening.refusal) {
+        case MemoFile::Refusal::none:
+            return std::move(opening.file);
+        case MemoFile::Refusal::is_input:
+            err.format(texts.output_is_input.sjis, {path});
+            break;
+        case MemoFile::Refusal::is_folder:
+            err.format(texts.output_is_folder.sjis, {path});
+            break;
+        case MemoFile::Refusal::cannot_create:
+            err.format(texts.cannot_create.sjis, {path, std::strerror(opening.error)});
+            break;
+    }
+    err.flush();
+    return nullptr;
+}
+
+int close_memo(MemoFile& memo, int status, const CommandTexts& texts, Writer& err) {
+    if (status != 0) return status;  // the old memo stays; the destructor removes the new file
+    int error = 0;
+    if (memo.commit(error)) return 0;
+    err.format(texts.cannot_replace.sjis, {memo.path(), std::strerror(error)});
+    err.flush();
+    return 1;
+}
+
 namespace {
 
 // The length of the UTF-8 sequence that starts with b and whose second byte

@@ -5,11 +5,13 @@
 // opened.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "dostext/io.hpp"
+#include "dostext/memo_file.hpp"
 #include "dostext/options.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/text.hpp"
@@ -32,23 +34,31 @@ struct CommandTexts {
     const Text& folder;
     const Text& other;
     const Text& looks_like_utf8;
+    // For -o; %s: the memo file, and for the last two the system's words.
+    const Text& output_is_input;
+    const Text& output_is_folder;
+    const Text& cannot_create;
+    const Text& cannot_replace;
+    const Text& interrupted;  // no %s
 };
 
 // The ids of the options both tools take; a tool's own start at own_ids.
-enum CommonOption { help_option = 1, version_option, quiet_option, own_ids = 100 };
+enum CommonOption { help_option = 1, version_option, quiet_option, output_option, own_ids = 100 };
 
 inline constexpr OptionSpec common_options[] = {
     {help_option, 'h', "help", false},
     {version_option, '\0', "version", false},
     {quiet_option, 'q', "quiet", false},
+    {output_option, 'o', "output", true},
 };
 
 struct CommandLine {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    const char* file = nullptr;  // "-": standard input; null: none named
-    Arg problem;                 // an unknown option or a missing value, if any
+    const char* file = nullptr;    // "-": standard input; null: none named
+    const char* output = nullptr;  // -o FILE; null: standard output (also for "-o -")
+    Arg problem;                   // an unknown option or a missing value, if any
 };
 
 // Parses args; each of the tool's own options (from own) goes to
@@ -68,6 +78,8 @@ CommandLine parse_command_line(std::span<const char* const> args, std::span<cons
             line.version = true;
         } else if (arg.id == quiet_option) {
             line.quiet = true;
+        } else if (arg.id == output_option) {
+            line.output = arg.value == "-" ? nullptr : arg.value.data();
         } else {
             on_own(arg.id, arg.value);
         }
@@ -93,6 +105,13 @@ Input open_input(const char* name);
 
 // The line that says why name could not be opened.
 void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view name, const Opened& opened);
+
+// The memo file of -o, or null when it is refused (told on err).
+std::unique_ptr<MemoFile> open_memo(const char* path, std::FILE* input, const CommandTexts& texts, Writer& err);
+
+// Ends a run that wrote into memo with status: the memo takes its place if
+// the run completed, and stays as it was if not. Returns the exit status.
+int close_memo(MemoFile& memo, int status, const CommandTexts& texts, Writer& err);
 
 // True when the first block of an input looks like UTF-8 rather than
 // Shift_JIS: a byte order mark, or valid UTF-8 with at least one multi-byte

@@ -1,0 +1,302 @@
+// The one place that knows how each system replaces a file in one step.
+#include "dostext/memo_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <random>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace dostext {
+
+namespace {
+
+// What a signal handler needs to remove the new file: fixed storage, since
+// the handler may not allocate.
+char pending_temp[4096];
+char pending_message[256];
+std::size_t pending_message_size = 0;
+volatile std::sig_atomic_t pending = 0;
+
+void arm(const std::string& temp, std::string_view message);
+void disarm() {
+    pending = 0;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+struct MemoFile::Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+std::string random_tag() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    std::string tag;
+    for (int i = 0; i < 8; ++i) tag += letters[rd() % (sizeof letters - 1)];
+    return tag;
+}
+
+
+void on_signal(int) {
+    if (pending) {
+        // Shared for deletion, so the name goes now and the file when the
+        // process ends.
+        DeleteFileA(pending_temp);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), pending_message, static_cast<DWORD>(pending_message_size), &written,
+                  nullptr);
+    }
+    _exit(1);
+}
+
+bool same_file(HANDLE a, const char* path) {
+    HANDLE b = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (b == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    const bool same = GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
+                      ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+                      ia.nFileIndexLow == ib.nFileIndexLow;
+    CloseHandle(b);
+    return same;
+}
+
+int errno_of(DWORD code) {
+    switch (code) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return EACCES;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
+    Opening opening;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        opening.refusal = Refusal::is_folder;
+        return opening;
+    }
+    if (input && attributes != INVALID_FILE_ATTRIBUTES) {
+        const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
+        if (in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file(in, path)) {
+            opening.refusal = Refusal::is_input;
+            return opening;
+        }
+    }
+    auto handle = std::make_unique<Handle>();
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && handle->h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = std::string(path) + std::string(suffix) + random_tag();
+        handle->h = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle->h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (handle->h == INVALID_HANDLE_VALUE) {
+        opening.refusal = Refusal::cannot_create;
+        opening.error = errno_of(GetLastError());
+        return opening;
+    }
+    arm(temp, interrupted);
+    opening.file.reset(new MemoFile(path, temp, std::move(handle)));
+    return opening;
+}
+
+bool MemoFile::write(const char* src, std::size_t n) {
+    while (n > 0) {
+        const DWORD step = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+        DWORD written = 0;
+        if (!WriteFile(handle_->h, src, step, &written, nullptr) || written == 0) return false;
+        src += written;
+        n -= written;
+    }
+    return true;
+}
+
+bool MemoFile::commit(int& error) {
+    const bool flushed = FlushFileBuffers(handle_->h) != 0;
+    DWORD code = flushed ? 0 : GetLastError();
+    CloseHandle(handle_->h);
+    handle_->h = INVALID_HANDLE_VALUE;
+    if (flushed && MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        disarm();
+        temp_.clear();
+        return true;
+    }
+    if (code == 0) code = GetLastError();
+    error = errno_of(code);
+    discard();
+    return false;
+}
+
+void MemoFile::discard() {
+    disarm();
+    if (handle_->h != INVALID_HANDLE_VALUE) CloseHandle(handle_->h);
+    handle_->h = INVALID_HANDLE_VALUE;
+    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    temp_.clear();
+}
+
+#else
+
+struct MemoFile::Handle {
+    int fd = -1;
+};
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+void on_signal(int) {
+    if (pending) {
+        unlink(pending_temp);
+        [[maybe_unused]] const auto n = ::write(2, pending_message, pending_message_size);
+    }
+    _exit(1);
+}
+
+}  // namespace
+
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
+    Opening opening;
+    struct stat old {};
+    const bool exists = stat(path, &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        opening.refusal = Refusal::is_folder;
+        return opening;
+    }
+    struct stat in {};
+    if (exists && input && fstat(fileno(input), &in) == 0 && in.st_dev == old.st_dev && in.st_ino == old.st_ino) {
+        opening.refusal = Refusal::is_input;
+        return opening;
+    }
+    std::string temp = std::string(path) + std::string(suffix) + "XXXXXX";
+    auto handle = std::make_unique<Handle>();
+    handle->fd = mkstemp(temp.data());
+    if (handle->fd < 0) {
+        opening.refusal = Refusal::cannot_create;
+        opening.error = errno;
+        return opening;
+    }
+    arm(temp, interrupted);
+    // mkstemp makes the file private; a memo keeps the old one's bits, or
+    // gets those of any new file.
+    mode_t mode = old.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(handle->fd, mode);
+    opening.file.reset(new MemoFile(path, temp, std::move(handle)));
+    return opening;
+}
+
+bool MemoFile::write(const char* src, std::size_t n) {
+    while (n > 0) {
+        const ssize_t written = ::write(handle_->fd, src, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        src += written;
+        n -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool MemoFile::commit(int& error) {
+    bool ok = fsync(handle_->fd) == 0;
+    if (!ok) error = errno;
+    if (close(handle_->fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    handle_->fd = -1;
+    if (ok && std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        discard();
+        return false;
+    }
+    disarm();
+    temp_.clear();
+    // The new name is on the disk only once its folder is.
+    const int dir = open(folder_of(path_).c_str(), O_RDONLY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+void MemoFile::discard() {
+    disarm();
+    if (handle_->fd >= 0) close(handle_->fd);
+    handle_->fd = -1;
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}
+
+#endif
+
+namespace {
+
+void arm(const std::string& temp, std::string_view message) {
+    if (temp.size() >= sizeof pending_temp) return;  // then only a leftover file tells
+    std::memcpy(pending_temp, temp.c_str(), temp.size() + 1);
+    pending_message_size = std::min(message.size(), sizeof pending_message);
+    std::memcpy(pending_message, message.data(), pending_message_size);
+    pending = 1;
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (const int sig : {SIGINT, SIGTERM
+#ifdef SIGHUP
+                          ,
+                          SIGHUP
+#endif
+         })
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+        if (std::signal(sig, on_signal) == SIG_IGN) std::signal(sig, SIG_IGN);
+}
+
+}  // namespace
+
+MemoFile::MemoFile(std::string path, std::string temp, std::unique_ptr<Handle> handle)
+    : path_(std::move(path)), temp_(std::move(temp)), handle_(std::move(handle)) {}
+
+MemoFile::~MemoFile() {
+    if (!temp_.empty()) discard();
+}
+
+}  // namespace dostext

@@ -51,7 +51,7 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
         return 1;
     }
     std::unique_ptr<dostext::MemoFile> memo;
-    if (line.output && !(memo = dostext::open_memo(line.output, input.stream, texts::command, err))) return 1;
+    if (line.output && !(memo = dostext::open_memo(line.output, input, line.file, texts::command, err))) return 1;
     dostext::FileSource file(input.stream);
     dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
     int status = 0;

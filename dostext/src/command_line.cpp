@@ -71,12 +71,13 @@ void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view
     err.flush();
 }
 
-std::unique_ptr<MemoFile> open_memo(const char* path, std::FILE* input, const CommandTexts& texts, Writer& err) {
+std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,
+                                    const CommandTexts& texts, Writer& err) {
     // What the handler of a signal writes, as every message: CR LF.
     std::string interrupted;
     for (const char c : texts.interrupted.sjis)
         interrupted += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
-    auto opening = MemoFile::create(path, input, interrupted);
+    auto opening = MemoFile::create(path, input.stream, input_name, interrupted);
     switch (opening.refusal) {
         case MemoFile::Refusal::none:
             return std::move(opening.file);

@@ -52,7 +52,6 @@ std::string random_tag() {
     return tag;
 }
 
-
 void on_signal(int) {
     if (pending) {
         // Shared for deletion, so the name goes now and the file when the
@@ -65,15 +64,34 @@ void on_signal(int) {
     _exit(1);
 }
 
-bool same_file(HANDLE a, const char* path) {
-    HANDLE b = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (b == INVALID_HANDLE_VALUE) return false;
+HANDLE open_to_look(const char* path) {
+    return CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool same_file(HANDLE a, HANDLE b) {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-    const bool same = GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
-                      ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-                      ia.nFileIndexLow == ib.nFileIndexLow;
-    CloseHandle(b);
+    return GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// Whether the input is the file at path. A named input is looked at by its
+// name: the handle of a stream is not always one that tells its identity
+// (under wine, for one).
+bool is_input(std::FILE* input, const char* input_name, const char* path) {
+    const HANDLE out = open_to_look(path);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    bool same = false;
+    if (input_name && std::strcmp(input_name, "-") != 0) {
+        const HANDLE in = open_to_look(input_name);
+        same = in != INVALID_HANDLE_VALUE && same_file(in, out);
+        if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
+    } else if (input) {
+        const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
+        same = in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file(in, out);
+    }
+    CloseHandle(out);
     return same;
 }
 
@@ -95,19 +113,17 @@ int errno_of(DWORD code) {
 
 }  // namespace
 
-MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const char* input_name,
+                                   std::string_view interrupted) {
     Opening opening;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         opening.refusal = Refusal::is_folder;
         return opening;
     }
-    if (input && attributes != INVALID_FILE_ATTRIBUTES) {
-        const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
-        if (in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file(in, path)) {
-            opening.refusal = Refusal::is_input;
-            return opening;
-        }
+    if (attributes != INVALID_FILE_ATTRIBUTES && is_input(input, input_name, path)) {
+        opening.refusal = Refusal::is_input;
+        return opening;
     }
     auto handle = std::make_unique<Handle>();
     std::string temp;
@@ -186,7 +202,7 @@ void on_signal(int) {
 
 }  // namespace
 
-MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const char*, std::string_view interrupted) {
     Opening opening;
     struct stat old {};
     const bool exists = stat(path, &old) == 0;

@@ -107,7 +107,8 @@ Input open_input(const char* name);
 void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view name, const Opened& opened);
 
 // The memo file of -o, or null when it is refused (told on err).
-std::unique_ptr<MemoFile> open_memo(const char* path, std::FILE* input, const CommandTexts& texts, Writer& err);
+std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,
+                                    const CommandTexts& texts, Writer& err);
 
 // Ends a run that wrote into memo with status: the memo takes its place if
 // the run completed, and stays as it was if not. Returns the exit status.

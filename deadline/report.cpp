@@ -170,7 +170,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     if (today_text) {
         const auto date = parse_iso_date(*today_text);
         if (!date) {
-            err.format(texts::bad_today.sjis, {*today_text});
+            err.format(texts::bad_today.sjis, {dostext::display_name(*today_text)});
             err.flush();
             return 1;
         }
@@ -180,7 +180,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     if (within_text) {
         const auto days = parse_within(*within_text);
         if (!days) {
-            err.format(texts::bad_within.sjis, {*within_text});
+            err.format(texts::bad_within.sjis, {dostext::display_name(*within_text)});
             err.flush();
             return 1;
         }

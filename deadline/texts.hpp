@@ -111,6 +111,11 @@ inline constexpr Text looks_like_utf8{
     "\x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7.\n",
     "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n"};
 
+inline constexpr Text bad_encoding{
+    "--encoding=%s \x82\xCD auto, sjis, utf-8 "
+    "\x82\xCC\x82\xC7\x82\xEA\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
+    "--encoding=%s は auto, sjis, utf-8 のどれでもありません.\n"};
+
 // For -o FILE.
 inline constexpr Text output_is_input{
     "%s \x82\xCD\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xBB\x82\xCC\x82\xE0\x82\xCC\x82\xC8\x82\xCC\x82\xC5, "
@@ -151,7 +156,8 @@ inline constexpr dostext::CommandTexts command{banner,
                                                output_is_folder,
                                                cannot_create,
                                                cannot_replace,
-                                               interrupted};
+                                               interrupted,
+                                               bad_encoding};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
@@ -163,7 +169,7 @@ inline constexpr Text all[] = {
     zen_digits,    zen_space,      options[0],      options[1],        unknown_option,
     missing_value, bad_today,      bad_within,      cause_not_found,   cause_no_permission,
     cause_folder,  cause_other,    looks_like_utf8, output_is_input,   output_is_folder,
-    cannot_create, cannot_replace, interrupted,     memo_cannot_write,
+    cannot_create, cannot_replace, interrupted,     memo_cannot_write, bad_encoding,
 };
 
 }  // namespace tarvosk::texts

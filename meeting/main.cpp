@@ -1,11 +1,18 @@
 #include <cstdio>
 
+#include "dostext/display.hpp"
 #include "dostext/platform.hpp"
 #include "meeting/extract.hpp"
 
 int main(int argc, char** argv) {
     dostext::prepare_stdio();
-    dostext::FileSink out(stdout);
-    dostext::FileSink err(stderr);
-    return qoriven::run({argv, static_cast<std::size_t>(argc)}, out, err);
+    const dostext::Arguments args(argc, argv);
+    dostext::StandardSink out(stdout);
+    dostext::StandardSink err(stderr);
+    const int status = qoriven::run(args.view(), out, err);
+    // What the end of the text decides on a terminal (a lead byte or a CR held
+    // back) goes out before the streams close.
+    out.finish();
+    err.finish();
+    return status;
 }

@@ -68,6 +68,11 @@ inline constexpr Text looks_like_utf8{
     "Shift_JIS \x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDD\x82\xDC\x82\xB7\n",
     "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n"};
 
+inline constexpr Text bad_encoding{
+    "--encoding=%s \x82\xCD auto, sjis, utf-8 "
+    "\x82\xCC\x82\xC7\x82\xEA\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
+    "--encoding=%s は auto, sjis, utf-8 のどれでもありません\n"};
+
 // For -o FILE.
 inline constexpr Text output_is_input{
     "%s "
@@ -110,7 +115,8 @@ inline constexpr dostext::CommandTexts command{banner,
                                                output_is_folder,
                                                cannot_create,
                                                cannot_replace,
-                                               interrupted};
+                                               interrupted,
+                                               bad_encoding};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
@@ -138,6 +144,7 @@ inline constexpr Text all[] = {
     cannot_replace,
     interrupted,
     memo_cannot_write,
+    bad_encoding,
 };
 
 }  // namespace qoriven::texts

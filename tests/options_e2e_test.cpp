@@ -101,6 +101,32 @@ TEST_P(OptionsE2E, StandardInputIsReadLikeAFile) {
     }
 }
 
+TEST_P(OptionsE2E, FileNamesInAnyScriptAndWithSpaces) {
+    const std::string expected = memo_of(dos_file);
+    std::filesystem::create_directory(dir_.path() / "my folder");
+    dir_.write("予定表.DAT", dos_file);
+    dir_.write("my folder/the schedule.dat", dos_file);
+    for (const char* args :
+         {"-q 予定表.DAT", "-q 'my folder/the schedule.dat'", "-q -o 'my folder/会議 memo.dat' 予定表.DAT"}) {
+        SCOPED_TRACE(args);
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        if (std::string_view(args).find("-o") == std::string_view::npos) {
+            EXPECT_BYTES(expected, r.out);
+        }
+    }
+    EXPECT_BYTES(expected, support::read_file(dir_.path() / "my folder" / "会議 memo.dat"));
+    // A name in a message is Shift_JIS like the rest on Windows; elsewhere
+    // it is the bytes the system gave.
+    const auto missing = run("-q 存在しない.DAT");
+    EXPECT_EQ(missing.status, 1);
+    const std::string name = under_wine() ? sjis("存在しない.DAT") : "存在しない.DAT";
+    EXPECT_BYTES(
+        memo(tool().not_found) + support::dos(sjis(support::with(tool().cause_not_found, "@")).replace(0, 1, name)),
+        missing.err);
+}
+
 TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
     const std::string path = "s.dat";
     dir_.write(path, dos_file);

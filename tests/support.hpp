@@ -29,6 +29,7 @@ std::string hex(std::string_view bytes);
 // Equal bytes, or a failure that shows both sides in hex.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 #define EXPECT_BYTES(expected, actual) EXPECT_PRED_FORMAT2(::support::same_bytes_fmt, expected, actual)
+#define ASSERT_BYTES(expected, actual) ASSERT_PRED_FORMAT2(::support::same_bytes_fmt, expected, actual)
 ::testing::AssertionResult same_bytes_fmt(const char*, const char*, std::string_view expected, std::string_view actual);
 
 // A scratch folder for one test, removed with everything in it afterwards.

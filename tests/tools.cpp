@@ -16,7 +16,8 @@ std::string Tool::help() const {
            "  -h, --help            この説明を表示します\n"
            "  --version             版を表示します\n"
            "  -q, --quiet           ﾊﾞﾅｰを表示しません\n"
-           "  -o FILE, --output=FILE  ﾒﾓを FILE に書きます. 終わりまで書けたときだけ元のﾒﾓと置き換えます\n" +
+           "  -o FILE, --output=FILE  ﾒﾓを FILE に書きます. 終わりまで書けたときだけ元のﾒﾓと置き換えます\n"
+           "  --encoding=auto|sjis|utf-8  表示の文字ｺｰﾄﾞ (auto: UTF-8 の端末とｺﾝｿｰﾙでは読める形に)\n" +
            own_option_lines +
            "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まるﾌｧｲﾙ名の前に)\n"
            "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n";

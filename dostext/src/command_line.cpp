@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dostext/console.hpp"
+#include "dostext/display.hpp"
 
 namespace dostext {
 
@@ -12,11 +13,19 @@ void say_usage(Writer& err, const CommandTexts& texts) {
 }
 
 std::optional<int> answer(const CommandLine& line, const CommandTexts& texts, ByteSink& out_sink, Writer& err) {
+    const auto encoding = line.encoding ? parse_encoding(*line.encoding) : Encoding::automatic;
+    out_sink.set_encoding(encoding.value_or(Encoding::automatic));
+    err.sink().set_encoding(encoding.value_or(Encoding::automatic));
     if (!line.quiet) say(err, texts.banner);
     if (line.problem.kind != Arg::end) {
         const Text& what = line.problem.kind == Arg::unknown ? texts.unknown_option : texts.missing_value;
-        err.format(what.sjis, {line.problem.text});
+        err.format(what.sjis, {display_name(line.problem.text)});
         say_usage(err, texts);
+        return 1;
+    }
+    if (!encoding) {
+        err.format(texts.bad_encoding.sjis, {display_name(*line.encoding)});
+        err.flush();
         return 1;
     }
     if (line.help || line.version) {
@@ -51,7 +60,8 @@ Input open_input(const char* name) {
     return input;
 }
 
-void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view name, const Opened& opened) {
+void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view path, const Opened& opened) {
+    const std::string name = display_name(path);
     switch (opened.failure) {
         case OpenFailure::none:
             return;
@@ -78,17 +88,18 @@ std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const 
     for (const char c : texts.interrupted.sjis)
         interrupted += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
     auto opening = MemoFile::create(path, input.stream, input_name, interrupted);
+    const std::string name = display_name(path);
     switch (opening.refusal) {
         case MemoFile::Refusal::none:
             return std::move(opening.file);
         case MemoFile::Refusal::is_input:
-            err.format(texts.output_is_input.sjis, {path});
+            err.format(texts.output_is_input.sjis, {name});
             break;
         case MemoFile::Refusal::is_folder:
-            err.format(texts.output_is_folder.sjis, {path});
+            err.format(texts.output_is_folder.sjis, {name});
             break;
         case MemoFile::Refusal::cannot_create:
-            err.format(texts.cannot_create.sjis, {path, std::strerror(opening.error)});
+            err.format(texts.cannot_create.sjis, {name, std::strerror(opening.error)});
             break;
     }
     err.flush();
@@ -99,7 +110,7 @@ int close_memo(MemoFile& memo, int status, const CommandTexts& texts, Writer& er
     if (status != 0) return status;  // the old memo stays; the destructor removes the new file
     int error = 0;
     if (memo.commit(error)) return 0;
-    err.format(texts.cannot_replace.sjis, {memo.path(), std::strerror(error)});
+    err.format(texts.cannot_replace.sjis, {display_name(memo.path()), std::strerror(error)});
     err.flush();
     return 1;
 }

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
+
+#include "dostext/platform.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -24,7 +27,11 @@ namespace {
 
 // What a signal handler needs to remove the new file: fixed storage, since
 // the handler may not allocate.
+#ifdef _WIN32
+wchar_t pending_temp[4096];
+#else
 char pending_temp[4096];
+#endif
 char pending_message[256];
 std::size_t pending_message_size = 0;
 volatile std::sig_atomic_t pending = 0;
@@ -56,7 +63,7 @@ void on_signal(int) {
     if (pending) {
         // Shared for deletion, so the name goes now and the file when the
         // process ends.
-        DeleteFileA(pending_temp);
+        DeleteFileW(pending_temp);
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), pending_message, static_cast<DWORD>(pending_message_size), &written,
                   nullptr);
@@ -65,8 +72,8 @@ void on_signal(int) {
 }
 
 HANDLE open_to_look(const char* path) {
-    return CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 bool same_file(HANDLE a, HANDLE b) {
@@ -116,7 +123,7 @@ int errno_of(DWORD code) {
 MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const char* input_name,
                                    std::string_view interrupted) {
     Opening opening;
-    const DWORD attributes = GetFileAttributesA(path);
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         opening.refusal = Refusal::is_folder;
         return opening;
@@ -129,8 +136,8 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const cha
     std::string temp;
     for (int attempt = 0; attempt < 100 && handle->h == INVALID_HANDLE_VALUE; ++attempt) {
         temp = std::string(path) + std::string(suffix) + random_tag();
-        handle->h = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle->h = CreateFileW(wide(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle->h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (handle->h == INVALID_HANDLE_VALUE) {
@@ -159,7 +166,8 @@ bool MemoFile::commit(int& error) {
     DWORD code = flushed ? 0 : GetLastError();
     CloseHandle(handle_->h);
     handle_->h = INVALID_HANDLE_VALUE;
-    if (flushed && MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (flushed &&
+        MoveFileExW(wide(temp_).c_str(), wide(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         disarm();
         temp_.clear();
         return true;
@@ -174,7 +182,7 @@ void MemoFile::discard() {
     disarm();
     if (handle_->h != INVALID_HANDLE_VALUE) CloseHandle(handle_->h);
     handle_->h = INVALID_HANDLE_VALUE;
-    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    if (!temp_.empty()) DeleteFileW(wide(temp_).c_str());
     temp_.clear();
 }
 
@@ -288,8 +296,15 @@ void MemoFile::discard() {
 namespace {
 
 void arm(const std::string& temp, std::string_view message) {
-    if (temp.size() >= sizeof pending_temp) return;  // then only a leftover file tells
-    std::memcpy(pending_temp, temp.c_str(), temp.size() + 1);
+#ifdef _WIN32
+    const std::wstring name = wide(temp);
+#else
+    const std::string& name = temp;
+#endif
+    // Too long a name is left to tell of itself, as after SIGKILL.
+    if (name.size() >= std::size(pending_temp)) return;
+    std::copy(name.begin(), name.end(), pending_temp);
+    pending_temp[name.size()] = 0;
     pending_message_size = std::min(message.size(), sizeof pending_message);
     std::memcpy(pending_message, message.data(), pending_message_size);
     pending = 1;

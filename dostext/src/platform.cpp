@@ -3,12 +3,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
+#else
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
 #endif
 
 namespace dostext {
@@ -29,7 +38,7 @@ namespace {
 bool is_directory(const char* path) {
 #ifdef _WIN32
     struct _stat64 st {};
-    return _stat64(path, &st) == 0 && (st.st_mode & _S_IFDIR);
+    return _wstat64(wide(path).c_str(), &st) == 0 && (st.st_mode & _S_IFDIR);
 #else
     struct stat st {};
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -50,7 +59,11 @@ bool is_directory(std::FILE* f) {
 
 Opened open_for_reading(const char* path) {
     Opened opened;
+#ifdef _WIN32
+    opened.file.reset(_wfopen(wide(path).c_str(), L"rb"));
+#else
     opened.file.reset(std::fopen(path, "rb"));
+#endif
     if (!opened.file) {
         opened.error = errno;
         // Windows refuses a folder with EACCES, as it does a locked file.
@@ -82,6 +95,101 @@ std::FILE* standard_input() {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     return stdin;
 }
+
+#ifdef _WIN32
+
+Arguments::Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!args) {
+        pointers_.assign(argv, argv + argc);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, args[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+        if (n > 1) WideCharToMultiByte(CP_UTF8, 0, args[i], -1, utf8.data(), n, nullptr, nullptr);
+        storage_.push_back(std::move(utf8));
+    }
+    LocalFree(args);
+    for (const auto& arg : storage_) pointers_.push_back(arg.c_str());
+}
+
+std::wstring wide(std::string_view utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string display_name(std::string_view path) {
+    const std::wstring w = wide(path);
+    const int n = WideCharToMultiByte(932, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, "?", nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(932, 0, w.data(), static_cast<int>(w.size()), out.data(), n, "?", nullptr);
+    return out;
+}
+
+namespace {
+
+HANDLE handle_of(std::FILE* f) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+}
+
+}  // namespace
+
+StreamNature nature_of(std::FILE* f) {
+    DWORD mode = 0;
+    // _isatty is also true for NUL and PRN, which are no place to read.
+    const bool console = GetConsoleMode(handle_of(f), &mode) != 0;
+    return {console, console};
+}
+
+std::string locale_codeset() {
+    return {};
+}
+
+bool write_console(std::FILE* f, std::u16string_view text) {
+    const HANDLE h = handle_of(f);
+    while (!text.empty()) {
+        // In steps the console takes at once; no character of the tools is
+        // more than one UTF-16 unit, so no step cuts one.
+        const DWORD step = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+        DWORD written = 0;
+        if (!WriteConsoleW(h, text.data(), step, &written, nullptr) || written == 0) return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+#else
+
+Arguments::Arguments(int argc, char** argv) : pointers_(argv, argv + argc) {}
+
+std::string display_name(std::string_view path) {
+    return std::string(path);
+}
+
+StreamNature nature_of(std::FILE* f) {
+    return {false, isatty(fileno(f)) == 1};
+}
+
+std::string locale_codeset() {
+    // Asked and put back at once: nothing else in the tools may depend on
+    // the user's locale.
+    const char* before = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = before ? before : "C";
+    if (!std::setlocale(LC_CTYPE, "")) return {};
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return codeset;
+}
+
+bool write_console(std::FILE*, std::u16string_view) {
+    return false;
+}
+
+#endif
 
 std::string local_date_text() {
     return local_date_text(std::time(nullptr));

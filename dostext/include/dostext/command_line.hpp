@@ -39,26 +39,27 @@ struct CommandTexts {
     const Text& output_is_folder;
     const Text& cannot_create;
     const Text& cannot_replace;
-    const Text& interrupted;  // no %s
+    const Text& interrupted;   // no %s
+    const Text& bad_encoding;  // %s: the value
 };
 
 // The ids of the options both tools take; a tool's own start at own_ids.
-enum CommonOption { help_option = 1, version_option, quiet_option, output_option, own_ids = 100 };
+enum CommonOption { help_option = 1, version_option, quiet_option, output_option, encoding_option, own_ids = 100 };
 
 inline constexpr OptionSpec common_options[] = {
-    {help_option, 'h', "help", false},
-    {version_option, '\0', "version", false},
-    {quiet_option, 'q', "quiet", false},
-    {output_option, 'o', "output", true},
+    {help_option, 'h', "help", false},         {version_option, '\0', "version", false},
+    {quiet_option, 'q', "quiet", false},       {output_option, 'o', "output", true},
+    {encoding_option, '\0', "encoding", true},
 };
 
 struct CommandLine {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    const char* file = nullptr;    // "-": standard input; null: none named
-    const char* output = nullptr;  // -o FILE; null: standard output (also for "-o -")
-    Arg problem;                   // an unknown option or a missing value, if any
+    const char* file = nullptr;                // "-": standard input; null: none named
+    const char* output = nullptr;              // -o FILE; null: standard output (also for "-o -")
+    std::optional<std::string_view> encoding;  // the value of --encoding, as given
+    Arg problem;                               // an unknown option or a missing value, if any
 };
 
 // Parses args; each of the tool's own options (from own) goes to
@@ -78,6 +79,8 @@ CommandLine parse_command_line(std::span<const char* const> args, std::span<cons
             line.version = true;
         } else if (arg.id == quiet_option) {
             line.quiet = true;
+        } else if (arg.id == encoding_option) {
+            line.encoding = arg.value;
         } else if (arg.id == output_option) {
             line.output = arg.value == "-" ? nullptr : arg.value.data();
         } else {
@@ -87,10 +90,11 @@ CommandLine parse_command_line(std::span<const char* const> args, std::span<cons
     return line;
 }
 
-// The banner unless quiet, then whatever the command line asks for that ends
-// the run before any input is read: the usage for a problem (status 1), the
-// help or the version on out (status 0), the usage when no file is named
-// (status 1). Nothing when the run goes on.
+// How both standard streams show the text, then the banner unless quiet,
+// then whatever the command line asks for that ends the run before any input
+// is read: the usage for a problem (status 1), a refused --encoding
+// (status 1), the help or the version on out (status 0), the usage when no
+// file is named (status 1). Nothing when the run goes on.
 std::optional<int> answer(const CommandLine& line, const CommandTexts& texts, ByteSink& out, Writer& err);
 
 // The usage, as the tools have always written it on standard error.

@@ -37,11 +37,19 @@ public:
     virtual bool failed() const = 0;
 };
 
+// How text is to be shown where it is shown (--encoding): as the Shift_JIS
+// bytes, as UTF-8, or as the stream itself suits best.
+enum class Encoding { automatic, sjis, utf8 };
+
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
     // Writes all n bytes or returns false.
     virtual bool write(const char* src, std::size_t n) = 0;
+    // Once, before anything is written: how the text is to be shown. Only a
+    // standard stream on a terminal or console (or told utf8) does anything
+    // with it; a file, a pipe and a test's memory keep the bytes.
+    virtual void set_encoding(Encoding) {}
 };
 
 struct FileCloser {

@@ -3,11 +3,37 @@
 // these calls.
 
 #include <ctime>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dostext/io.hpp"
 
 namespace dostext {
+
+// The arguments of main() as the tools take them. On Windows they are read
+// again from the wide command line and held in UTF-8, so that a file named
+// in any script (予定表.DAT) survives; every call below that takes a path
+// turns it back into the wide form there. Elsewhere they are argv itself.
+class Arguments {
+public:
+    Arguments(int argc, char** argv);
+    std::span<const char* const> view() const { return pointers_; }
+
+private:
+    std::vector<std::string> storage_;
+    std::vector<const char*> pointers_;
+};
+
+// A path or an argument as the tools' Shift_JIS messages show it: on Windows
+// its code page 932 form ('?' for what that lacks), elsewhere its bytes.
+std::string display_name(std::string_view path);
+
+#ifdef _WIN32
+// UTF-8 to the wide form of Windows' own calls.
+std::wstring wide(std::string_view utf8);
+#endif
 
 // The tools write CR LF themselves. Where the C library would turn every LF
 // into CR LF on its own (Windows), the standard streams are switched to
@@ -33,6 +59,22 @@ Opened open_for_reading(const char* path);
 // Standard input for reading bytes: binary on Windows, so that CR LF and
 // Ctrl-Z reach the reader as they are in a file, and unbuffered.
 std::FILE* standard_input();
+
+// What a standard stream is connected to.
+struct StreamNature {
+    bool console = false;   // a Windows console: GetConsoleMode succeeds on it
+    bool terminal = false;  // isatty(); true for a console too
+};
+StreamNature nature_of(std::FILE* f);
+
+// The codeset of the user's locale (LANG, LC_ALL, LC_CTYPE), "UTF-8" for
+// one; the tools' own locale stays "C". Empty where there is none to ask.
+std::string locale_codeset();
+
+// Writes text on the console f is (see nature_of) as it is, whatever the
+// console's code page, which is never changed. False on failure, and always
+// where there are no consoles.
+bool write_console(std::FILE* f, std::u16string_view text);
 
 // The current local time rendered like ctime(): "Sat Feb 27 09:15:00 1993\n".
 // The clock is read as 64-bit seconds, so this holds beyond January 2038.

@@ -61,6 +61,7 @@ public:
     // nothing is written after a failure.
     bool flush();
     bool ok() const { return ok_; }
+    ByteSink& sink() { return sink_; }
 
 private:
     void put_through(std::string_view bytes);

@@ -1,0 +1,70 @@
+#pragma once
+// Showing the tools' Shift_JIS text readably where a person reads it: a
+// terminal whose locale is UTF-8, or a Windows console. Only this last stage
+// knows the form; everything before it makes Shift_JIS, and a file or a pipe
+// gets those bytes unchanged.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dostext/cp932.hpp"
+#include "dostext/io.hpp"
+
+namespace dostext {
+
+// --encoding=auto|sjis|utf-8
+std::optional<Encoding> parse_encoding(std::string_view text);
+
+enum class Form {
+    sjis,     // the bytes as they are
+    utf8,     // UTF-8 with the line ends as they are (CR LF): --encoding=utf-8 into a file
+    utf8_lf,  // UTF-8 with LF line ends: a terminal
+    console,  // UTF-16 through the Windows console, which never changes its code page
+};
+
+// The form of one stream, chosen once: console when GetConsoleMode succeeds
+// on it, terminal when isatty() says so, codeset that of the user's locale.
+Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding);
+
+// Shift_JIS in, UTF-8 (or UTF-16) out, a buffer at a time: the text is the
+// same however the input is cut, a character or a CR LF across two buffers
+// included.
+class DisplayConverter {
+public:
+    explicit DisplayConverter(bool lf_line_ends) : lf_(lf_line_ends) {}
+    void to_utf8(std::string_view sjis, std::string& out);
+    void finish_utf8(std::string& out);
+    void to_utf16(std::string_view sjis, std::u16string& out);
+    void finish_utf16(std::u16string& out);
+
+private:
+    cp932::Decoder decoder_;
+    bool lf_;
+    bool held_cr_ = false;  // a CR that may be the first half of a CR LF
+};
+
+// Standard output or standard error: the bytes, or what a person reads.
+class StandardSink final : public ByteSink {
+public:
+    explicit StandardSink(std::FILE* f) : f_(f), file_(f) {}
+    StandardSink(const StandardSink&) = delete;
+    StandardSink& operator=(const StandardSink&) = delete;
+    ~StandardSink() override { finish(); }
+
+    void set_encoding(Encoding encoding) override;
+    bool write(const char* src, std::size_t n) override;
+    // Writes what the end of the text decides (a held lead byte, a held CR).
+    bool finish();
+
+private:
+    std::FILE* f_;
+    FileSink file_;
+    Form form_ = Form::sjis;
+    DisplayConverter converter_{false};
+    std::string utf8_;
+    std::u16string utf16_;
+};
+
+}  // namespace dostext

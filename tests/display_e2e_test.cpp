@@ -1,0 +1,127 @@
+// What a person sees: both built tools on a real terminal (a pseudo-terminal
+// made by script(1)), under a UTF-8 locale and under one that is not, and
+// through --encoding. A file or a pipe always gets the Shift_JIS bytes.
+
+#include <cstdlib>
+#include <regex>
+
+#include "support.hpp"
+#include "tools.hpp"
+
+namespace {
+
+using support::memo;
+using support::sjis;
+using support::Tool;
+
+bool under_wine() {
+    return std::getenv("E2E_UNDER_WINE") != nullptr;
+}
+
+bool have_script() {
+    static const bool have = std::system("script -qec true /dev/null >/dev/null 2>&1 </dev/null") == 0;
+    return have;
+}
+
+// Wine's console puts cursor and title escapes around what it shows, writes
+// its own line ends and drops the spaces before them; text compared with
+// what it shows goes through the same.
+std::string without_console_escapes(const std::string& s) {
+    std::string out = std::regex_replace(s, std::regex("\x1b\\[[0-9;?]*[A-Za-z]|\x1b\\][^\x07]*\x07"), "");
+    std::erase(out, '\r');
+    return std::regex_replace(out, std::regex(" +\n"), "\n");
+}
+
+// What a terminal is expected to show of text; and what it did show.
+std::string as_shown(const std::string& text) {
+    return under_wine() ? without_console_escapes(text) : text;
+}
+
+class DisplayE2E : public testing::TestWithParam<const Tool*> {
+protected:
+    void SetUp() override {
+        if (!have_script()) GTEST_SKIP() << "script(1) cannot make a terminal here";
+        dir_.write("s.dat", file);
+    }
+    // Runs the tool with args on a terminal under the locale; redirect sends
+    // one of its streams elsewhere ("2>err.bin"). What the terminal showed,
+    // byte for byte (the terminal adds no CR to an LF).
+    support::Run on_terminal(const std::string& locale, const std::string& args, const std::string& redirect = "") {
+        const std::string inner = "stty -onlcr 2>/dev/null; LC_ALL=" + locale + " LANG=" + locale + " " +
+                                  tool().command + " " + args + " " + redirect;
+        return support::run_command(dir_.path(), "script -qec \"" + inner + "\" /dev/null", "");
+    }
+    const Tool& tool() const { return *GetParam(); }
+
+    // A record that both tools write, whatever today is.
+    const std::string readable_record = "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
+    const std::string file = support::dos(sjis(readable_record));
+    support::TempDir dir_;
+};
+
+// The same text as the tool writes it to a file, readable, with LF ends.
+std::string expected_report(const Tool& tool) {
+    return tool.is_deadline() ? "       【重要締切スケジュール】\n\n12/31 会議 ｶﾗｵｹ 表示 まで あと "
+                              : "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
+}
+
+TEST_P(DisplayE2E, AUtf8TerminalShowsUtf8AndTheFileGetsTheBytes) {
+    const auto report = on_terminal("C.UTF-8", "s.dat", "2>err.bin");
+    EXPECT_EQ(report.status, 0);
+    const auto banner_file = support::read_file(dir_.path() / "err.bin");
+    EXPECT_BYTES(memo(tool().banner), banner_file);
+    const std::string shown = as_shown(report.out);
+    EXPECT_NE(shown.find(as_shown(expected_report(tool()))), std::string::npos) << support::hex(shown);
+    if (!under_wine()) {
+        EXPECT_EQ(shown.find('\r'), std::string::npos) << "LF line ends on a terminal";
+    }
+
+    const auto banner = on_terminal("C.UTF-8", "s.dat", ">out.bin");
+    EXPECT_EQ(as_shown(banner.out), as_shown(tool().banner));
+    const auto plain = support::run_command(dir_.path(), tool().command, "-q s.dat");
+    EXPECT_BYTES(plain.out, support::read_file(dir_.path() / "out.bin"));
+
+    const auto usage = on_terminal("C.UTF-8", "-q");
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(as_shown(usage.out), as_shown(tool().usage));
+
+    const auto help = on_terminal("C.UTF-8", "-q --help");
+    EXPECT_EQ(as_shown(help.out), as_shown(tool().help()));
+}
+
+TEST_P(DisplayE2E, OtherTerminalsAndSjisGetTheBytesUnchanged) {
+    if (under_wine()) GTEST_SKIP() << "a Windows console shows every locale's text as Unicode";
+    const auto plain = support::run_command(dir_.path(), tool().command, "-q s.dat");
+    for (const auto& [locale, args] : {std::pair{"C", "-q s.dat"}, {"C.UTF-8", "--encoding=sjis -q s.dat"}}) {
+        SCOPED_TRACE(std::string(locale) + " " + args);
+        const auto r = on_terminal(locale, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(plain.out, r.out);
+    }
+}
+
+TEST_P(DisplayE2E, Utf8IntoAFileKeepsCrLf) {
+    const auto r = support::run_command(dir_.path(), tool().command, "--encoding=utf-8 s.dat");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(support::dos(tool().banner), r.err);
+    EXPECT_NE(r.out.find(support::dos(expected_report(tool()))), std::string::npos) << support::hex(r.out);
+    // A memo file of -o is always the bytes.
+    const auto memo_run = on_terminal("C.UTF-8", "-q --encoding=utf-8 -o memo.dat s.dat");
+    EXPECT_EQ(memo_run.status, 0);
+    const auto plain = support::run_command(dir_.path(), tool().command, "-q s.dat");
+    EXPECT_BYTES(plain.out, support::read_file(dir_.path() / "memo.dat"));
+}
+
+TEST_P(DisplayE2E, AnEncodingThatIsNotOneOfTheThreeIsRefused) {
+    const auto r = support::run_command(dir_.path(), tool().command, "-q --encoding=latin1 s.dat");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES(memo(tool().is_deadline() ? "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません.\n"
+                                           : "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません\n"),
+                 r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTools, DisplayE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),
+                         [](const testing::TestParamInfo<const Tool*>& info) { return std::string(info.param->name); });
+
+}  // namespace

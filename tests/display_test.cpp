@@ -1,0 +1,151 @@
+// Showing Shift_JIS on a terminal or a console: the code page 932 table,
+// the replacement rule, the choice of form, and text cut into buffers.
+
+#include "dostext/display.hpp"
+
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+
+#include "dostext/cp932.hpp"
+#include "support.hpp"
+
+namespace {
+
+using dostext::Encoding;
+using dostext::Form;
+
+// What glibc's iconv makes of bytes as CP932, or nothing where it refuses.
+std::optional<std::string> iconv_utf8(std::string_view bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in(bytes), out(bytes.size() * 4 + 8, '\0');
+    char* inp = in.data();
+    char* outp = out.data();
+    std::size_t inleft = in.size(), outleft = out.size();
+    const std::size_t rc = iconv(cd, &inp, &inleft, &outp, &outleft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || inleft != 0) return std::nullopt;
+    out.resize(out.size() - outleft);
+    return out;
+}
+
+std::string to_utf8(std::string_view sjis, bool lf = false) {
+    dostext::DisplayConverter converter(lf);
+    std::string out;
+    converter.to_utf8(sjis, out);
+    converter.finish_utf8(out);
+    return out;
+}
+
+const std::string fffd = "\xEF\xBF\xBD";
+
+TEST(Cp932, EveryCodeIsWhatIconvMakesOfItOrOneReplacement) {
+    int defined = 0;
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        if (dostext::is_lead(static_cast<unsigned char>(b))) continue;
+        const auto expected = iconv_utf8(byte);
+        EXPECT_BYTES(expected ? *expected : fffd, to_utf8(byte)) << "byte " << support::hex(byte);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!dostext::is_lead(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto expected = iconv_utf8(pair);
+            defined += expected.has_value();
+            const std::string actual = to_utf8(pair);
+            if (expected)
+                EXPECT_BYTES(*expected, actual) << "pair " << support::hex(pair);
+            else
+                EXPECT_BYTES(fffd, actual) << "pair " << support::hex(pair);
+        }
+    }
+    // JIS X 0208 with the NEC and IBM extensions and the user-defined area.
+    EXPECT_GT(defined, 9000);
+}
+
+TEST(Cp932, BytesWithoutACharacter) {
+    struct Case {
+        std::string_view sjis;
+        std::string utf8;
+    } const cases[] = {
+        {"\\~", "\\~"},                                    // backslash and tilde, not yen and overline
+        {"\xA1\xDF", "\xEF\xBD\xA1\xEF\xBE\x9F"},          // half-width katakana
+        {"\xF0\x40\xF9\xFC", "\xEE\x80\x80\xEE\x9D\x97"},  // the user-defined area: U+E000, U+E757
+        {"\x80\xA0\xFD\xFE\xFF", fffd + fffd + fffd + fffd + fffd},
+        {"\x89", fffd},               // a lead byte at the end of the input
+        {"\x89\n", fffd + "\n"},      // and at the end of a line
+        {"\x89\x7F", fffd + "\x7F"},  // before a byte that cannot trail: read again
+        {"\x89 ", fffd + " "},
+        {"\x89 \x89\xEF", fffd + " \xE4\xBC\x9A"},  // 会, after a lead byte that lost its trail
+        {"\x85\x40", fffd},                         // a pair with no character: one replacement
+    };
+    for (const auto& c : cases) EXPECT_BYTES(c.utf8, to_utf8(c.sjis)) << support::hex(c.sjis);
+}
+
+TEST(DisplayConverter, SameTextHoweverTheInputIsCut) {
+    const std::string text =
+        support::sjis("       【重要締切スケジュール】\r\n\r\n05/12 会議 は 《明日です》\r\nｶﾗｵｹ\r") + "\x89\r\n\x89";
+    for (const bool lf : {false, true}) {
+        const std::string whole = to_utf8(text, lf);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            for (std::size_t cut2 = cut; cut2 <= text.size(); cut2 += 7) {
+                dostext::DisplayConverter converter(lf);
+                std::string out;
+                converter.to_utf8(std::string_view(text).substr(0, cut), out);
+                converter.to_utf8(std::string_view(text).substr(cut, cut2 - cut), out);
+                converter.to_utf8(std::string_view(text).substr(cut2), out);
+                converter.finish_utf8(out);
+                ASSERT_BYTES(whole, out) << "cut at " << cut << " and " << cut2 << (lf ? ", LF" : "");
+            }
+        }
+    }
+    // LF line ends fold CR LF only; a CR of its own stays.
+    EXPECT_EQ(to_utf8("a\r\nb\rc\r\r\n\r", true), "a\nb\rc\r\n\r");
+    EXPECT_EQ(to_utf8("a\r\nb", false), "a\r\nb");
+}
+
+TEST(DisplayConverter, Utf16ForTheConsole) {
+    dostext::DisplayConverter converter(false);
+    std::u16string out;
+    converter.to_utf16("\x89", out);
+    converter.to_utf16("\xEF\x8B\x63\r\n\x82", out);
+    converter.finish_utf16(out);
+    EXPECT_EQ(out, u"会議\r\n\uFFFD");
+}
+
+TEST(ChooseForm, OncePerStreamFromWhatItIs) {
+    struct Case {
+        bool console, terminal;
+        std::string_view codeset;
+        Encoding encoding;
+        Form form;
+    } const cases[] = {
+        {false, false, "", Encoding::automatic, Form::sjis},         // a file or a pipe
+        {false, true, "UTF-8", Encoding::automatic, Form::utf8_lf},  // a UTF-8 terminal
+        {false, true, "utf8", Encoding::automatic, Form::utf8_lf},
+        {false, true, "SHIFT_JIS", Encoding::automatic, Form::sjis},  // a Shift_JIS terminal
+        {false, true, "ANSI_X3.4-1968", Encoding::automatic, Form::sjis},
+        {true, true, "", Encoding::automatic, Form::console},  // a Windows console
+        {false, false, "", Encoding::utf8, Form::utf8},        // a UTF-8 copy of a memo
+        {false, true, "ANSI_X3.4-1968", Encoding::utf8, Form::utf8_lf},
+        {true, true, "", Encoding::utf8, Form::console},
+        {false, true, "UTF-8", Encoding::sjis, Form::sjis},  // | less, a multiplexer
+        {true, true, "", Encoding::sjis, Form::sjis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dostext::choose_form(c.console, c.terminal, c.codeset, c.encoding), c.form)
+            << c.console << c.terminal << " " << c.codeset << " " << static_cast<int>(c.encoding);
+}
+
+TEST(ParseEncoding, TheThreeNames) {
+    EXPECT_EQ(dostext::parse_encoding("auto"), Encoding::automatic);
+    EXPECT_EQ(dostext::parse_encoding("sjis"), Encoding::sjis);
+    EXPECT_EQ(dostext::parse_encoding("utf-8"), Encoding::utf8);
+    for (const char* bad : {"", "UTF-8", "utf8", "cp932", "auto "}) EXPECT_FALSE(dostext::parse_encoding(bad)) << bad;
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dostext/display.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
 #include "meeting/extract.hpp"
@@ -65,6 +66,21 @@ void BM_JstrstrHostile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }
 BENCHMARK(BM_JstrstrHostile);
+
+// The terminal's form of a memo: Shift_JIS in, UTF-8 with LF ends out.
+void BM_DisplayUtf8(benchmark::State& state) {
+    const std::string input = schedule_like(8 << 20);
+    std::string out;
+    for (auto _ : state) {
+        dostext::DisplayConverter converter(true);
+        out.clear();
+        converter.to_utf8(input, out);
+        converter.finish_utf8(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_DisplayUtf8);
 
 }  // namespace
 

@@ -14,34 +14,37 @@
 namespace {
 
 const std::string_view words[] = {
-    "\x91\xC5\x8D\x87\x82\xB9",          // 打合せ
-    "\x95\xF1\x8D\x90\x8F\x91",          // 報告書
-    "\x92\xF7\x90\xD8",                  // 締切
-    "\x92\xF1\x8F\x6F",                  // 提出
-    "\x8E\x91\x97\xBF\x8D\xEC\x90\xAC",  // 資料作成
-    "\x8F\x6F\x92\xA3",                  // 出張
-    "\x97\x5C\x92\xE8",                  // 予定
-    "\xD0\xB0\xC3\xA8\xDD\xB8\xDE",      // ﾐｰﾃｨﾝｸﾞ
-    "\x93\x64\x98\x62",                  // 電話
-    "\x8C\xA9\x90\xCF",                  // 見積
-    "\x94\x5B\x95\x69",                  // 納品
-    "\x8C\xA4\x8F\x43",                  // 研修
-    "\x8B\x78\x89\xC9",                  // 休暇
-    "\x90\xBF\x8B\x81\x8F\x91",          // 請求書
-    "\xBC\xBD\xC3\xD1\x8D\x58\x90\x56",  // ｼｽﾃﾑ更新
-    "\x89\xC6\x91\xB0\x97\xB7\x8D\x73",  // 家族旅行
-    "\x89\xDB\x91\xE8",                  // 課題
-    "\x89\xE6\x96\xCA\x90\xDD\x8C\x76",  // 画面設計
-    "\x89\xD4\x8C\xA9",                  // 花見
+    "\x91\xC5\x8D\x87\x82\xB9",                          // 打合せ
+    "\x95\xF1\x8D\x90\x8F\x91",                          // 報告書
+    "\x92\xF7\x90\xD8",                                  // 締切
+    "\x92\xF1\x8F\x6F",                                  // 提出
+    "\x8E\x91\x97\xBF\x8D\xEC\x90\xAC",                  // 資料作成
+    "\x8F\x6F\x92\xA3",                                  // 出張
+    "\x97\x5C\x92\xE8",                                  // 予定
+    "\xD0\xB0\xC3\xA8\xDD\xB8\xDE",                      // ﾐｰﾃｨﾝｸﾞ
+    "\x93\x64\x98\x62",                                  // 電話
+    "\x8C\xA9\x90\xCF",                                  // 見積
+    "\x94\x5B\x95\x69",                                  // 納品
+    "\x8C\xA4\x8F\x43",                                  // 研修
+    "\x8B\x78\x89\xC9",                                  // 休暇
+    "\x90\xBF\x8B\x81\x8F\x91",                          // 請求書
+    "\xBC\xBD\xC3\xD1\x8D\x58\x90\x56",                  // ｼｽﾃﾑ更新
+    "\x89\xC6\x91\xB0\x97\xB7\x8D\x73",                  // 家族旅行
+    "\x89\xDB\x91\xE8",                                  // 課題
+    "\x89\xE6\x96\xCA\x90\xDD\x8C\x76",                  // 画面設計
+    "\x89\xD4\x8C\xA9",                                  // 花見
     "\x83\x76\x83\x8D\x83\x57\x83\x46\x83\x4E\x83\x67",  // プロジェクト
-    "ABC", "10:00", "No.3", "tel 0123",
+    "ABC",
+    "10:00",
+    "No.3",
+    "tel 0123",
 };
 
 const std::string_view kai_after[] = {
-    "A\x89\xEF\x8B\x63",           // A会議: after ASCII
-    "\xB6\xB2\x89\xEF\x8D\x87",    // ｶｲ会合: after half-width katakana
-    "\x96\xCA\x89\xEF",            // 面会: after a two-byte character
-    "\x96\x59\x94\x4E\x89\xEF",    // 忘年会
+    "A\x89\xEF\x8B\x63",         // A会議: after ASCII
+    "\xB6\xB2\x89\xEF\x8D\x87",  // ｶｲ会合: after half-width katakana
+    "\x96\xCA\x89\xEF",          // 面会: after a two-byte character
+    "\x96\x59\x94\x4E\x89\xEF",  // 忘年会
 };
 
 // ラ (83 89) before a character led by EF: 89 EF across two characters.
@@ -84,9 +87,12 @@ void schedule(Out& out, std::size_t bytes) {
             line += words[pick(std::size(words))];
         }
         const std::size_t roll = pick(1000);
-        if (roll < 50) line += kai_after[pick(std::size(kai_after))];
-        else if (roll < 60) line += straddle;
-        else if (roll < 62) line.append(200 + pick(300), 'x');  // a few hundred-byte lines
+        if (roll < 50)
+            line += kai_after[pick(std::size(kai_after))];
+        else if (roll < 60)
+            line += straddle;
+        else if (roll < 62)
+            line.append(200 + pick(300), 'x');  // a few hundred-byte lines
         line += "\r\n";
         out.put(line);
     }

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "dostext/bytes.hpp"
 #include "dostext/display.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
+#include "lines.hpp"
 #include "meeting/extract.hpp"
 #include "meeting/search.hpp"
 
@@ -30,9 +32,10 @@ void BM_ReaderLines(benchmark::State& state) {
     for (auto _ : state) {
         dostext::MemorySource source(input);
         dostext::LineReader reader(source);
-        dostext::Line line;
+        support::LineCursor cursor(reader);
+        support::Line line;
         std::size_t n = 0;
-        while (reader.next(line)) n += line.raw.size();
+        while (cursor.next(line)) n += line.raw.size();
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
@@ -81,6 +84,38 @@ void BM_DisplayUtf8(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
 }
 BENCHMARK(BM_DisplayUtf8);
+
+// Each set of byte searches this processor runs, the plain one included, on
+// the same schedule-like text.
+void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, int which) {
+    const std::string input = schedule_like(1 << 20);
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        if (which == 0) {
+            for (std::size_t p = set->find_pair(input, 0, '\x89', '\xEF'); p != std::string_view::npos;
+                 p = set->find_pair(input, p + 1, '\x89', '\xEF'))
+                ++hits;
+        } else if (which == 1) {
+            for (std::size_t p = set->find_spaced_pair(input, 0, '\n', '*', 18); p != std::string_view::npos;
+                 p = set->find_spaced_pair(input, p + 1, '\n', '*', 18))
+                ++hits;
+        } else {
+            hits = set->count_byte(input, 0, input.size(), '\n');
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+const bool registered = [] {
+    for (const dostext::ByteSearches* set : dostext::runnable_searches()) {
+        const std::string name(set->name);
+        benchmark::RegisterBenchmark(("BM_FindPair/" + name).c_str(), BM_Searches, set, 0);
+        benchmark::RegisterBenchmark(("BM_FindSpacedPair/" + name).c_str(), BM_Searches, set, 1);
+        benchmark::RegisterBenchmark(("BM_CountByte/" + name).c_str(), BM_Searches, set, 2);
+    }
+    return true;
+}();
 
 }  // namespace
 

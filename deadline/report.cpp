@@ -28,21 +28,29 @@ std::string_view zen(std::int32_t digit) {
     return texts::zen_digits.sjis.substr(static_cast<std::size_t>(digit) * 2, 2);
 }
 
-class Report {
+// What became of a marked record.
+enum class Verdict {
+    reported,   // a line of the report
+    not_due,    // past, or further ahead than asked for
+    bad_month,  // no month from 1 to 12: passed over with a message
+};
+
+// Goes through the chunks of a schedule file and reports its marked records.
+class Countdown {
 public:
-    Report(Date today, std::int32_t within, Writer& out, Writer& err)
+    Countdown(Date today, std::int32_t within, Writer& out, Writer& err)
         : today_(nissuu(today.year, today.month, today.day)), within_(within), out_(out), err_(err) {}
 
-    // Reports the marked records in a run of whole lines.
-    void chunk(std::string_view chunk);
+    // Reports the marked records of a run of whole lines.
+    void scan(std::string_view chunk);
 
 private:
-    // Looks at the line of chunk that starts at start, after lines_before
-    // lines of the chunk, whose byte at the marker's offset is the marker.
-    void line(std::string_view chunk, std::size_t start, std::size_t lines_before);
+    // Judges the line of chunk that starts at start, whose byte at the
+    // marker's offset is the marker.
+    void judge_line(std::string_view chunk, std::size_t start);
 
-    // False for a marked record whose month cannot be right.
-    bool record(std::string_view buff);
+    // Writes the report line of a marked record, if it is due.
+    Verdict report_record(std::string_view buff);
 
     std::int32_t today_;
     std::int32_t within_;
@@ -53,38 +61,37 @@ private:
     Writer& err_;
 };
 
-void Report::chunk(std::string_view chunk) {
+void Countdown::scan(std::string_view chunk) {
     // A record is marked by the byte at offset 17 of its line, so a marked
     // record other than the chunk's first is an LF followed 18 bytes later
-    // by '*'. One pass finds those pairs and counts the lines on the way.
-    // '*', LF and NUL are below the smallest Shift_JIS trail byte, so none of
-    // them is ever half of a character.
+    // by '*'. '*', LF and NUL are below the smallest Shift_JIS trail byte, so
+    // none of them is ever half of a character.
     constexpr auto npos = std::string_view::npos;
-    std::size_t lines = 0;  // the LFs of the chunk before from
-    if (chunk.size() > marker_offset && chunk[marker_offset] == marker) line(chunk, 0, 0);
+    if (chunk.size() > marker_offset && chunk[marker_offset] == marker) judge_line(chunk, 0);
     for (std::size_t from = 0; out_.ok();) {
-        const std::size_t lf = dostext::find_spaced_pair(chunk, from, '\n', marker, marker_offset + 1, lines);
+        const std::size_t lf = dostext::find_spaced_pair(chunk, from, '\n', marker, marker_offset + 1);
         if (lf == npos) break;
         from = lf + 1;
-        line(chunk, from, ++lines);
+        judge_line(chunk, from);
     }
-    lines_ += lines;
+    lines_ += dostext::count_byte(chunk, 0, chunk.size(), '\n');
 }
 
-void Report::line(std::string_view chunk, std::size_t start, std::size_t lines_before) {
-    std::string_view rest = chunk.substr(start);
+void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
-    const std::string_view buff = dostext::take_line(rest).text();
+    const std::string_view buff = dostext::line_around(chunk, start).text(chunk);
     if (buff.size() <= marker_offset) return;
-    if (record(buff)) return;
+    if (report_record(buff) != Verdict::bad_month) return;
+    // Counted only here: a bad month is rare.
+    const std::uint64_t line = lines_ + dostext::count_byte(chunk, 0, start, '\n') + 1;
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, lines_ + lines_before + 1).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
     err_.flush();
 }
 
-bool Report::record(std::string_view buff) {
+Verdict Countdown::report_record(std::string_view buff) {
     using dostext::mid;
     using dostext::to_int16;
     const std::string_view sm = mid(buff, 6, 2);
@@ -92,50 +99,34 @@ bool Report::record(std::string_view buff) {
     const std::int16_t syear = to_int16(mid(buff, 1, 4));
     const std::int16_t smonth = to_int16(sm);
     const std::int16_t sday = to_int16(sd);
-    if (!valid_month(smonth)) return false;
+    if (!valid_month(smonth)) return Verdict::bad_month;
     const std::string_view ch = buff.substr(marker_offset + 1);
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
-    if (da < 0 || da > within_) return true;
+    if (da < 0 || da > within_) return Verdict::not_due;
     if (da <= 2) {
         out_.format(label_line_, {sm, sd, ch, texts::mes[da].sjis});
     } else {
         ZenBuffer dnum;
         out_.format(countdown_line_, {sm, sd, ch, num_to_zen(dnum, da)});
     }
-    return true;
+    return Verdict::reported;
 }
 
 }  // namespace
 
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
+    char digits[12];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, num).ptr;
     std::size_t n = 0;
     const auto append = [&](std::string_view s) {
         std::memcpy(dnum.data() + n, s.data(), s.size());
         n += s.size();
     };
     append(" ");
-    // Up to 99 999 the ten-thousands are one digit; beyond, they are all the
-    // digits above the thousands, written the same way.
-    const std::int32_t tth = num / 10000;
-    std::int32_t rest = num % 10000;
-    if (tth > 0) {
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, tth).ptr;
-        for (const char* p = digits; p != end; ++p) append(zen(*p - '0'));
-    }
-    bool leading = tth == 0;  // no digit shown yet
-    const std::int32_t tho = rest / 1000;
-    rest %= 1000;
-    leading = leading && tho == 0;
-    if (!leading) append(zen(tho));
-    const std::int32_t hun = rest / 100;
-    rest %= 100;
-    leading = leading && hun == 0;
-    if (!leading) append(zen(hun));
-    const std::int32_t ten = rest / 10;
-    const std::int32_t one = rest % 10;
-    append(leading && ten == 0 ? texts::zen_space.sjis : zen(ten));
-    append(zen(one));
+    // The tens place of a one-digit count shows as a full-width space, so
+    // that counts of one and two digits line up; other leading zeros go.
+    if (end - digits == 1) append(texts::zen_space.sjis);
+    for (const char* p = digits; p != end; ++p) append(zen(*p - '0'));
     return {dnum.data(), n};
 }
 
@@ -200,16 +191,16 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     int status = 0;
     {
         Writer out(memo ? *memo : out_sink);
-        status = report(source, today, out, err, within, memo ? texts::memo_failures : texts::failures);
+        status = write_report(source, today, out, err, within, memo ? texts::memo_failures : texts::failures);
     }
     return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
 }
 
-int report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within,
-           const dostext::FailureTexts& failures) {
+int write_report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within,
+                 const dostext::FailureTexts& failures) {
     out.text(texts::heading.sjis);
-    Report report(today, within, out, err);
-    return dostext::scan_chunks(source, out, err, failures, [&](std::string_view chunk) { report.chunk(chunk); });
+    Countdown countdown(today, within, out, err);
+    return dostext::scan_chunks(source, out, err, failures, [&](std::string_view chunk) { countdown.scan(chunk); });
 }
 
 }  // namespace tarvosk

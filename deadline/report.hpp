@@ -15,8 +15,8 @@
 namespace tarvosk {
 
 // One ASCII space and the count in full-width digits: leading zeros are
-// dropped, but the tens place shows a full-width space, so that counts of one
-// and two digits line up. num must not be negative.
+// dropped, but the tens place of a one-digit count shows a full-width space,
+// so that counts of one and two digits line up. num must not be negative.
 using ZenBuffer = std::array<char, 24>;
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
 
@@ -28,8 +28,8 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out, d
 // on out, messages on err; only records due within `within` days of today
 // are reported. Returns the exit status.
 // failures: what is told when the scan fails.
-int report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
-           std::int32_t within = std::numeric_limits<std::int32_t>::max(),
-           const dostext::FailureTexts& failures = texts::failures);
+int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
+                 std::int32_t within = std::numeric_limits<std::int32_t>::max(),
+                 const dostext::FailureTexts& failures = texts::failures);
 
 }  // namespace tarvosk

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dostext/reader.hpp"
+#include "lines.hpp"
 #include "reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     dostext::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
+    support::LineCursor cursor(reader);
     std::string joined;
     bool ended = false;  // a line without LF can only be the last
-    dostext::Line line;
-    while (reader.next(line)) {
+    support::Line line;
+    while (cursor.next(line)) {
         if (ended || line.raw.find('\n') != std::string_view::npos) std::abort();
         joined += line.raw;
         if (line.has_lf)

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         dostext::Writer out(out_sink, 64);
         dostext::Writer err(err_sink);
-        status = tarvosk::report(source, tarvosk::Date{1993, 5, 12}, out, err);
+        status = tarvosk::write_report(source, tarvosk::Date{1993, 5, 12}, out, err);
     }
     const auto expected = support::plain_report(input, 1993, 5, 12);
     if (status != 0 || out_sink.data != expected.out || err_sink.data != expected.err) std::abort();

@@ -12,21 +12,20 @@ namespace qoriven {
 using dostext::say;
 
 // Most lines hold no candidate at all, so the chunk is searched as a whole
-// and only the lines around a candidate are looked at. The key holds no LF
-// or CR, so a candidate never straddles a line end.
+// and only the line around a candidate is looked at. The key holds no LF or
+// CR, so a candidate never straddles a line end.
 void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
-    std::size_t pos = 0;  // start of the first line not yet looked at
-    for (;;) {
+    for (std::size_t pos = 0;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;
-        const dostext::Line line = dostext::line_at(chunk, pos, candidate, pos);
+        const dostext::LineSpan line = dostext::line_around(chunk, candidate);
+        pos = line.next();
         // A match counts only if no NUL ends the line's content before it;
         // and the line holds no occurrence before the candidate, so the
         // search starts there.
-        const std::string_view text = line.text();
-        const std::size_t offset = static_cast<std::size_t>(chunk.data() + candidate - text.data());
-        if (offset + key.size() > text.size()) continue;
-        if (jstrstr(text, key, offset) == std::string_view::npos) continue;
+        if (candidate + key.size() > line.content_end) continue;
+        const std::string_view text = line.text(chunk);
+        if (jstrstr_from_candidate(text, key, candidate - line.start) == std::string_view::npos) continue;
         out.put(text);
         if (line.has_lf) out.crlf();
     }

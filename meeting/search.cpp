@@ -16,11 +16,11 @@ std::size_t find_bytes(std::string_view s, std::string_view key, std::size_t fro
 
 std::size_t jstrstr(std::string_view s, std::string_view key) {
     if (s.empty() || key.empty() || s.size() < key.size()) return npos;
-    return jstrstr(s, key, find_bytes(s, key, 0));
+    return jstrstr_from_candidate(s, key, find_bytes(s, key, 0));
 }
 
-std::size_t jstrstr(std::string_view s, std::string_view key, std::size_t first) {
-    if (first == npos) return npos;
+std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate) {
+    if (candidate == npos) return npos;
     const std::size_t last = s.size() - key.size();  // the last place the key fits
     // Read from the start, s splits into characters: a lead byte takes the
     // next byte with it, any other byte stands alone. Since every byte
@@ -29,7 +29,7 @@ std::size_t jstrstr(std::string_view s, std::string_view key, std::size_t first)
     // does. The run is counted back no further than the last position known
     // to start a character, so hostile lines of lead bytes stay linear.
     std::size_t boundary = 0;
-    for (std::size_t p = first; p != npos; p = find_bytes(s, key, boundary)) {
+    for (std::size_t p = candidate; p != npos; p = find_bytes(s, key, boundary)) {
         std::size_t i = p;
         while (i > boundary && dostext::is_lead(s[i - 1])) --i;
         if ((p - i) % 2 == 0) return p;

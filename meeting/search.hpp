@@ -13,8 +13,8 @@ namespace qoriven {
 std::size_t jstrstr(std::string_view s, std::string_view key);
 
 // jstrstr for a caller that has already found where key first occurs in s,
-// boundaries aside: first, or npos.
-std::size_t jstrstr(std::string_view s, std::string_view key, std::size_t first);
+// boundaries aside: candidate, or npos.
+std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate);
 
 // The first occurrence of key in s at or after from, character boundaries
 // not considered; npos if none.

@@ -12,6 +12,7 @@
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
+#include "lines.hpp"
 #include "support.hpp"
 
 namespace {
@@ -63,9 +64,10 @@ void PrintTo(const ReadLine& l, std::ostream* os) {
 std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::size_t chunk) {
     dostext::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
+    support::LineCursor cursor(reader);
     std::vector<ReadLine> lines;
-    dostext::Line line;
-    while (reader.next(line)) lines.push_back({std::string(line.raw), line.has_lf});
+    support::Line line;
+    while (cursor.next(line)) lines.push_back({std::string(line.raw), line.has_lf});
     return lines;
 }
 
@@ -122,9 +124,13 @@ TEST(LineReader, TextEndsAtTheLinesFirstNul) {
          {std::string(40, 'x'), std::string(33, 'z')}},
     };
     for (const auto& c : cases) {
-        std::string_view chunk = c.input;
+        const std::string_view chunk = c.input;
         std::vector<std::string> texts;
-        while (!chunk.empty()) texts.emplace_back(dostext::take_line(chunk).text());
+        for (std::size_t pos = 0; pos < chunk.size();) {
+            const auto line = dostext::line_around(chunk, pos);
+            texts.emplace_back(line.text(chunk));
+            pos = line.next();
+        }
         EXPECT_EQ(texts, c.texts) << support::hex(c.input);
     }
 }
@@ -152,17 +158,19 @@ private:
 TEST(LineReader, ReadErrorEndsTheInputAndIsToldApart) {
     FailingSource source("a\r\nb");
     dostext::LineReader reader(source, 2);
-    dostext::Line line;
-    ASSERT_TRUE(reader.next(line));
+    support::LineCursor cursor(reader);
+    support::Line line;
+    ASSERT_TRUE(cursor.next(line));
     EXPECT_EQ(line.raw, "a");
-    ASSERT_TRUE(reader.next(line));
+    ASSERT_TRUE(cursor.next(line));
     EXPECT_EQ(line.raw, "b");
-    EXPECT_FALSE(reader.next(line));
+    EXPECT_FALSE(cursor.next(line));
     EXPECT_TRUE(reader.failed());
 
     dostext::MemorySource fine("a\r\n");
     dostext::LineReader ok(fine);
-    while (ok.next(line)) {
+    support::LineCursor ok_cursor(ok);
+    while (ok_cursor.next(line)) {
     }
     EXPECT_FALSE(ok.failed());
 }
@@ -243,95 +251,132 @@ std::string patterned(std::size_t length, std::size_t seed) {
     return s;
 }
 
-TEST(FindEither, AgreesWithAPlainScanBothWays) {
-    const auto plain = [](std::string_view s, std::size_t from, std::size_t end) {
-        for (std::size_t i = from; i < end; ++i)
-            if (s[i] == '\n' || s[i] == '\0') return i;
-        return std::string_view::npos;
-    };
-    const auto plain_back = [](std::string_view s, std::size_t from, std::size_t end) {
-        for (std::size_t i = end; i > from; --i)
-            if (s[i - 1] == '\n' || s[i - 1] == '\0') return i - 1;
-        return std::string_view::npos;
-    };
+// Every set of searches this processor runs, against the plain one, over
+// lengths and starting points around each step width (16, 32, 64 and the
+// 1024 below which the AVX2 set hands over to SSE2), and over runs long
+// enough to fill the byte lanes of the counts (255 steps).
+class ByteSearchesTest : public testing::TestWithParam<const dostext::ByteSearches*> {};
+
+std::vector<std::size_t> lengths_about_the_steps() {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 70; ++length) lengths.push_back(length);
-    for (const std::size_t length : {127, 128, 129, 200}) lengths.push_back(length);
-    for (const std::size_t length : lengths) {
+    for (const std::size_t length : {95, 96, 97, 127, 128, 129, 200, 1023, 1024, 1025, 1100}) lengths.push_back(length);
+    return lengths;
+}
+
+std::vector<std::size_t> starts(std::size_t length) {
+    std::vector<std::size_t> from;
+    for (std::size_t f = 0; f <= length + 1; f += f < 40 || f + 40 > length ? 1 : 37) from.push_back(f);
+    return from;
+}
+
+TEST_P(ByteSearchesTest, FindEitherBothWays) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : lengths_about_the_steps()) {
         for (const std::string& s : {patterned(length, length), std::string(length, 'x')}) {
-            for (std::size_t from = 0; from <= length + 1; ++from) {
-                EXPECT_EQ(dostext::find_either(s, from, '\n', '\0'), plain(s, from, length)) << length << " " << from;
-                for (std::size_t end = from; end <= length + 1; ++end)
-                    EXPECT_EQ(dostext::rfind_either(s, from, end, '\n', '\0'),
-                              plain_back(s, from, std::min(end, length)))
+            for (const std::size_t from : starts(length)) {
+                ASSERT_EQ(wide.find_either(s, from, '\n', '\0'), plain.find_either(s, from, '\n', '\0'))
+                    << length << " " << from;
+                for (const std::size_t end : starts(length))
+                    ASSERT_EQ(wide.rfind_either(s, from, end, '\n', '\0'), plain.rfind_either(s, from, end, '\n', '\0'))
                         << length << " " << from << " " << end;
             }
         }
     }
 }
 
-TEST(FindSpacedPair, FindsThePairAndCountsWhatItPassed) {
-    constexpr std::size_t gap = 18;
-    const auto plain = [](std::string_view s, std::size_t from, std::size_t& passed) {
-        for (std::size_t i = from; i < s.size(); ++i) {
-            if (s[i] != '\n') continue;
-            if (i + gap < s.size() && s[i + gap] == '*') return i;
-            ++passed;
-        }
-        return std::string_view::npos;
-    };
-    // Lengths about the wide steps, and past 255 of them, where the byte
-    // lanes of the count are summed.
-    for (const std::size_t length :
-         {0, 1, 18, 19, 33, 34, 35, 81, 82, 83, 97, 1023, 1024, 1100, 16320, 16401, 16402, 16403, 40000}) {
+TEST_P(ByteSearchesTest, FindPairAndSpacedPair) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : lengths_about_the_steps()) {
         for (const std::string& s : {patterned(length, length), std::string(length, '\n')}) {
-            // From hit to hit, as the caller walks a chunk.
-            std::size_t from = 0, passed = 0, expected_passed = 0;
-            for (int hits = 0;; ++hits) {
-                const std::size_t hit = dostext::find_spaced_pair(s, from, '\n', '*', gap, passed);
-                const std::size_t expected = plain(s, from, expected_passed);
-                ASSERT_EQ(hit, expected) << length << " from " << from;
-                ASSERT_EQ(passed, expected_passed) << length << " from " << from;
-                if (hit == std::string_view::npos) break;
-                from = hit + 1;
+            for (const std::size_t from : starts(length)) {
+                ASSERT_EQ(wide.find_pair(s, from, '\n', '*'), plain.find_pair(s, from, '\n', '*'))
+                    << length << " " << from;
+                for (const std::size_t gap : {1, 18, 40})
+                    ASSERT_EQ(wide.find_spaced_pair(s, from, '\n', '*', gap),
+                              plain.find_spaced_pair(s, from, '\n', '*', gap))
+                        << length << " " << from << " gap " << gap;
+            }
+            // From hit to hit, as the deadline report walks a chunk.
+            for (std::size_t from = 0, hit = 0; hit != std::string_view::npos; from = hit + 1) {
+                hit = wide.find_spaced_pair(s, from, '\n', '*', 18);
+                ASSERT_EQ(hit, plain.find_spaced_pair(s, from, '\n', '*', 18)) << length << " from " << from;
             }
         }
     }
 }
 
-}  // namespace
+TEST_P(ByteSearchesTest, CountByte) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : lengths_about_the_steps()) {
+        const std::string s = patterned(length, length);
+        for (const std::size_t from : starts(length))
+            for (const std::size_t end : {from, from + 1, from + 17, from + 64, length, length + 1})
+                ASSERT_EQ(wide.count_byte(s, from, end, '\n'), plain.count_byte(s, from, end, '\n'))
+                    << length << " " << from << " " << end;
+    }
+    // Past 255 steps of one byte each lane: 16 and 32 byte steps, off by one
+    // either way.
+    for (const std::size_t length : {255 * 16 - 1, 255 * 16, 255 * 16 + 1, 256 * 16, 255 * 32, 255 * 32 + 1, 40000}) {
+        const std::string run(length, '\n');
+        for (const std::size_t from : {0, 1, 15})
+            ASSERT_EQ(wide.count_byte(run, from, length, '\n'), length - from) << length << " " << from;
+    }
+}
 
-namespace {
+INSTANTIATE_TEST_SUITE_P(EverySetThisProcessorRuns, ByteSearchesTest,
+                         testing::ValuesIn(dostext::runnable_searches().begin(), dostext::runnable_searches().end()),
+                         [](const testing::TestParamInfo<const dostext::ByteSearches*>& info) {
+                             return std::string(info.param->name);
+                         });
 
-TEST(LineAt, GivesTheWholeLineAroundAByte) {
+TEST(ByteSearches, TheChosenSetIsTheWidestThisProcessorRuns) {
+    EXPECT_EQ(&dostext::chosen_searches(), dostext::runnable_searches().back());
+    EXPECT_EQ(dostext::runnable_searches().front(), &dostext::searches::plain);
+}
+
+TEST(RfindByte, TheLastBeforeEnd) {
+    const std::string s = "a\nbc\nd";
+    EXPECT_EQ(dostext::rfind_byte(s, s.size(), '\n'), 4u);
+    EXPECT_EQ(dostext::rfind_byte(s, 4, '\n'), 1u);
+    EXPECT_EQ(dostext::rfind_byte(s, 1, '\n'), std::string_view::npos);
+    EXPECT_EQ(dostext::rfind_byte(s, 99, 'd'), 5u);
+    EXPECT_EQ(dostext::rfind_byte("", 0, '\n'), std::string_view::npos);
+}
+
+TEST(LineAround, GivesTheWholeLineAroundAByte) {
     using namespace std::string_literals;
     const std::string chunk = "first\r\nsecond\r\nx\nlast\r\nab\0cd\0e\r\n"s + std::string(50, 'q') + "\0z"s;
     struct Case {
-        std::size_t from, at;
+        std::size_t at;
         std::string raw, text;
         bool has_lf;
         std::size_t next;
     } const cases[] = {
-        {0, 0, "first", "first", true, 7},
-        {0, 4, "first", "first", true, 7},
-        {0, 9, "second", "second", true, 15},
-        {7, 7, "second", "second", true, 15},
-        {7, 15, "x", "x", true, 17},
-        {15, 20, "last", "last", true, 23},
+        {0, "first", "first", true, 7},
+        {4, "first", "first", true, 7},
+        {6, "first", "first", true, 7},  // its LF
+        {7, "second", "second", true, 15},
+        {9, "second", "second", true, 15},
+        {15, "x", "x", true, 17},
+        {20, "last", "last", true, 23},
         // NULs after, between and before the byte asked about
-        {23, 23, "ab\0cd\0e"s, "ab", true, 32},
-        {17, 27, "ab\0cd\0e"s, "ab", true, 32},
-        {23, 29, "ab\0cd\0e"s, "ab", true, 32},
-        {32, 32, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
-        {0, 83, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
+        {23, "ab\0cd\0e"s, "ab", true, 32},
+        {25, "ab\0cd\0e"s, "ab", true, 32},
+        {27, "ab\0cd\0e"s, "ab", true, 32},
+        {29, "ab\0cd\0e"s, "ab", true, 32},
+        {32, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
+        {83, std::string(50, 'q') + "\0z"s, std::string(50, 'q'), false, 84},
     };
     for (const auto& c : cases) {
-        std::size_t next = 0;
-        const auto line = dostext::line_at(chunk, c.from, c.at, next);
-        EXPECT_EQ(line.raw, c.raw) << c.from << " " << c.at;
-        EXPECT_EQ(line.text(), c.text) << c.from << " " << c.at;
-        EXPECT_EQ(line.has_lf, c.has_lf) << c.from << " " << c.at;
-        EXPECT_EQ(next, c.next) << c.from << " " << c.at;
+        const auto line = dostext::line_around(chunk, c.at);
+        EXPECT_EQ(line.raw(chunk), c.raw) << c.at;
+        EXPECT_EQ(line.text(chunk), c.text) << c.at;
+        EXPECT_EQ(line.has_lf, c.has_lf) << c.at;
+        EXPECT_EQ(line.next(), c.next) << c.at;
     }
 }
 

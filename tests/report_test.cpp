@@ -220,7 +220,7 @@ TEST(Report, RunningOutOfMemoryEndsTheScanNotTheProgram) {
     dostext::StringSink out_sink, err_sink;
     {
         dostext::Writer out(out_sink), err(err_sink);
-        EXPECT_EQ(tarvosk::report(source, today, out, err), 1);
+        EXPECT_EQ(tarvosk::write_report(source, today, out, err), 1);
     }
     EXPECT_BYTES(heading + memo("05/12 x は 【今日です！】\n"), out_sink.data);
     EXPECT_BYTES(memo("ﾒﾓﾘが足りません.\n\n"), err_sink.data);

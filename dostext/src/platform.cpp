@@ -10,9 +10,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
-
 #include <shellapi.h>  // after windows.h, which it needs
+#include <windows.h>
 #else
 #include <langinfo.h>
 #include <unistd.h>

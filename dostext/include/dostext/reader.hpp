@@ -1,6 +1,7 @@
 #pragma once
 // Reading a file by the DOS text rules: CR LF is one line end, a CR on its
-// own is an ordinary byte, and Ctrl-Z ends the file.
+// own is an ordinary byte, and Ctrl-Z ends the file. The reader hands out
+// chunks of whole lines; line_around() finds one line in a chunk.
 
 #include <cstddef>
 #include <string_view>
@@ -9,29 +10,27 @@
 
 namespace dostext {
 
-struct Line {
-    // The bytes before the LF, without the CR of a CR LF pair.
-    std::string_view raw;
-    // False only for a last line that ends at the end of the file or at a
-    // Ctrl-Z.
-    bool has_lf = false;
-    // What the tools look at: a NUL ends the content of its line, as it
-    // ended the C string that the host's programs read. Found in the same
-    // pass as the line's end.
-    std::size_t text_size = 0;
+// A line of a chunk, as offsets into it.
+struct LineSpan {
+    std::size_t start = 0;  // its first byte
+    std::size_t end = 0;    // its LF, or the end of the chunk for a last line without one
+    // Where what the tools look at ends: at a NUL, as it ended the C string
+    // that the host's programs read, or else at the CR of a CR LF, or at end.
+    std::size_t content_end = 0;
+    bool has_lf = false;  // false only for a last line that ended at the end of the input
 
-    std::string_view text() const { return raw.substr(0, text_size); }
+    std::size_t next() const { return has_lf ? end + 1 : end; }
+    std::string_view text(std::string_view chunk) const { return chunk.substr(start, content_end - start); }
+    // The bytes before the line end, NULs included, without the CR of a CR LF.
+    std::string_view raw(std::string_view chunk) const {
+        const std::size_t stop = has_lf && end > start && chunk[end - 1] == '\r' ? end - 1 : end;
+        return chunk.substr(start, stop - start);
+    }
 };
 
-// Splits the first line off a chunk of whole lines (see LineReader::next_chunk)
-// and advances the chunk past it.
-Line take_line(std::string_view& chunk);
-
-// The line of chunk that holds the byte at offset at, for a search that found
-// that byte: from (<= at) is known to start a line, and next is set to where
-// the line after it starts. Only the bytes between the line's ends are looked
-// at, not the lines before.
-Line line_at(std::string_view chunk, std::size_t from, std::size_t at, std::size_t& next);
+// The line of chunk that holds the byte at pos (pos < chunk.size()). Only the
+// bytes of that line are looked at, never the lines before it.
+LineSpan line_around(std::string_view chunk, std::size_t pos);
 
 class LineReader {
 public:
@@ -39,9 +38,6 @@ public:
     static constexpr std::size_t pieces_per_block = 4;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);
-
-    // The next line, or false once the input is used up.
-    bool next(Line& line);
 
     // The next run of whole lines: it ends just after an LF, or, once the
     // input is used up, with the unterminated last line. Empty at the end.
@@ -69,7 +65,6 @@ private:
     std::size_t end_ = 0;
     // No byte will be read any more: end of file, Ctrl-Z or a read error.
     bool done_ = false;
-    std::string_view chunk_;  // lines handed out by next() come from here
 };
 
 }  // namespace dostext

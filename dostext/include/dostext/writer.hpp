@@ -28,6 +28,8 @@ private:
         std::size_t width;         // right-aligned in this many bytes
     };
     std::vector<Piece> pieces_;
+    std::size_t fixed_ = 0;  // the bytes of the literals and line ends
+    std::size_t args_ = 0;   // how many arguments it takes
 };
 
 class Writer {
@@ -57,6 +59,15 @@ public:
     void format(std::string_view fmt, std::initializer_list<std::string_view> args) { format(Format(fmt), args); }
     void crlf() { put("\r\n"); }
 
+    // Room for n more bytes in the buffer, flushed first if need be, to be
+    // filled and then taken with advance(); null when n bytes would not fit
+    // in the buffer at all, or after a failed write.
+    char* room(std::size_t n) {
+        if (n <= buf_.size() - used_) return buf_.data() + used_;
+        return room_after_flush(n);
+    }
+    void advance(std::size_t n) { used_ += n; }
+
     // Hands everything buffered to the sink. False once any write has failed;
     // nothing is written after a failure.
     bool flush();
@@ -65,6 +76,7 @@ public:
 
 private:
     void put_through(std::string_view bytes);
+    char* room_after_flush(std::size_t n);
 
     ByteSink& sink_;
     Buffer buf_;

@@ -10,8 +10,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>  // after windows.h, which it needs
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>  // after windows.h, which it needs
+// clang-format on
 #else
 #include <langinfo.h>
 #include <unistd.h>

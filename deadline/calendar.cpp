@@ -33,8 +33,17 @@ Date parse_date_text(std::string_view g_time) {
     return {to_int16(mid(g_time, 21, 4)), get_month(mid(g_time, 5, 3)), to_int16(mid(g_time, 9, 2))};
 }
 
-Date get_date() {
-    return parse_date_text(dostext::local_date_text());
+std::optional<Date> to_date(long long year, int month, int day) {
+    if (year < 1 || year > 32767 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return Date{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)};
+}
+
+// From the broken-down time, not from its date text, whose four digits hold
+// no year after 9999 and before 1000.
+std::optional<Date> get_date() {
+    dostext::CalendarDate today{};
+    if (!dostext::local_date_now(today)) return std::nullopt;
+    return to_date(today.year, today.month, today.day);
 }
 
 }  // namespace tarvosk

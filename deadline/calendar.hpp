@@ -20,7 +20,7 @@ constexpr bool valid_month(std::int16_t month) {
 // Days from 1 January 1970 in the proleptic Gregorian calendar (H. Hinnant's
 // days_from_civil). d is not checked against the month: day 0 is the day
 // before the first, day 31 of April is 1 May.
-constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int32_t d) {
+constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int32_t d) noexcept {
     y -= m <= 2;
     const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
     const std::int32_t yoe = y - era * 400;                                    // [0, 399]
@@ -29,8 +29,12 @@ constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int3
     return era * 146097 + doe - 719468;
 }
 
+static_assert(days_from_civil(1970, 1, 1) == 0);
+static_assert(days_from_civil(1969, 12, 31) == -1);
+static_assert(days_from_civil(2000, 3, 1) - days_from_civil(2000, 2, 28) == 2);
+
 // The host's day number: 1 January 1989 is day 1. Needs a month from 1 to 12.
-constexpr std::int32_t nissuu(std::int16_t n_year, std::int16_t n_month, std::int16_t n_day) {
+constexpr std::int32_t nissuu(std::int16_t n_year, std::int16_t n_month, std::int16_t n_day) noexcept {
     return days_from_civil(n_year, n_month, n_day) - days_from_civil(1988, 12, 31);
 }
 
@@ -53,7 +57,11 @@ std::int16_t get_month(std::string_view m_buff);
 // Today's date out of the ctime()-style date text, "Sat Feb 27 09:15:00 1993\n".
 Date parse_date_text(std::string_view g_time);
 
-// Today, as the local clock shows it.
-Date get_date();
+// Today, as the local clock shows it; nothing where the system cannot tell
+// the date, or where its year does not fit a Date.
+std::optional<Date> get_date();
+
+// The same for a date the system gave.
+std::optional<Date> to_date(long long year, int month, int day);
 
 }  // namespace tarvosk

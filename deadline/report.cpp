@@ -8,10 +8,10 @@
 #include "deadline/texts.hpp"
 #include "dostext/bytes.hpp"
 #include "dostext/command_line.hpp"
-#include "dostext/console.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
+#include "dostext/scan.hpp"
 #include "dostext/writer.hpp"
 
 namespace tarvosk {
@@ -151,7 +151,8 @@ std::optional<std::int32_t> parse_within(std::string_view text) {
 
 }  // namespace
 
-int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_sink, dostext::ByteSink& err_sink) {
+int run(std::span<const char* const> args, std::optional<Date> today, dostext::ByteSink& out_sink,
+        dostext::ByteSink& err_sink) {
     Writer err(err_sink, 1024);
     std::optional<std::string_view> today_text, within_text;
     const auto line = dostext::parse_command_line(args, own_options, [&](int id, std::string_view value) {
@@ -166,6 +167,13 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
             return 1;
         }
         today = *date;
+    } else if (!today) {
+        today = get_date();
+        // Never a report from a date that was not read.
+        if (!today) {
+            say(err, texts::no_clock);
+            return 1;
+        }
     }
     std::int32_t within = std::numeric_limits<std::int32_t>::max();
     if (within_text) {
@@ -184,6 +192,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
+    if (!line.output && dostext::refuse_own_output(input, line.file, out_sink, texts::command, err)) return 1;
     std::unique_ptr<dostext::MemoFile> memo;
     if (line.output && !(memo = dostext::open_memo(line.output, input, line.file, texts::command, err))) return 1;
     dostext::FileSource file(input.stream);
@@ -191,7 +200,7 @@ int run(std::span<const char* const> args, Date today, dostext::ByteSink& out_si
     int status = 0;
     {
         Writer out(memo ? *memo : out_sink);
-        status = write_report(source, today, out, err, within, memo ? texts::memo_failures : texts::failures);
+        status = write_report(source, *today, out, err, within, memo ? texts::memo_failures : texts::failures);
     }
     return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
 }

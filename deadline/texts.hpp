@@ -116,6 +116,15 @@ inline constexpr Text bad_encoding{
     "\x82\xCC\x82\xC7\x82\xEA\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1.\n",
     "--encoding=%s は auto, sjis, utf-8 のどれでもありません.\n"};
 
+inline constexpr Text no_clock{
+    "\x8D\xA1\x93\xFA\x82\xCC\x93\xFA\x95\x74\x82\xF0\x8E\x9E\x8C\x76\x82\xA9\x82\xE7\x93\xC7\x82\xDF\x82\xDC\x82\xB9"
+    "\x82\xF1.\n\n",
+    "今日の日付を時計から読めません.\n\n"};
+inline constexpr Text same_as_output{
+    "%s \x82\xCD\x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xC6\x93\xAF\x82\xB6\xCC\xA7\xB2\xD9\x82\xC8\x82\xCC\x82\xC5, "
+    "\x93\xC7\x82\xDD\x82\xDC\x82\xB9\x82\xF1.\n",
+    "%s は標準出力と同じﾌｧｲﾙなので, 読みません.\n"};
+
 // For -o FILE.
 inline constexpr Text output_is_input{
     "%s \x82\xCD\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xBB\x82\xCC\x82\xE0\x82\xCC\x82\xC8\x82\xCC\x82\xC5, "
@@ -157,7 +166,8 @@ inline constexpr dostext::CommandTexts command{banner,
                                                cannot_create,
                                                cannot_replace,
                                                interrupted,
-                                               bad_encoding};
+                                               bad_encoding,
+                                               same_as_output};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
@@ -170,6 +180,7 @@ inline constexpr Text all[] = {
     missing_value, bad_today,      bad_within,      cause_not_found,   cause_no_permission,
     cause_folder,  cause_other,    looks_like_utf8, output_is_input,   output_is_folder,
     cannot_create, cannot_replace, interrupted,     memo_cannot_write, bad_encoding,
+    no_clock,      same_as_output,
 };
 
 }  // namespace tarvosk::texts

@@ -1,9 +1,9 @@
 #include "meeting/extract.hpp"
 
 #include "dostext/command_line.hpp"
-#include "dostext/console.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
+#include "dostext/scan.hpp"
 #include "meeting/search.hpp"
 #include "meeting/texts.hpp"
 
@@ -49,6 +49,7 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
+    if (!line.output && dostext::refuse_own_output(input, line.file, out_sink, texts::command, err)) return 1;
     std::unique_ptr<dostext::MemoFile> memo;
     if (line.output && !(memo = dostext::open_memo(line.output, input, line.file, texts::command, err))) return 1;
     dostext::FileSource file(input.stream);

@@ -73,6 +73,12 @@ inline constexpr Text bad_encoding{
     "\x82\xCC\x82\xC7\x82\xEA\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
     "--encoding=%s は auto, sjis, utf-8 のどれでもありません\n"};
 
+inline constexpr Text same_as_output{
+    "%s "
+    "\x82\xCD\x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xC6\x93\xAF\x82\xB6\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC8\x82\xCC"
+    "\x82\xC5\x81\x41\x93\xC7\x82\xDD\x82\xDC\x82\xB9\x82\xF1\n",
+    "%s は標準出力と同じファイルなので、読みません\n"};
+
 // For -o FILE.
 inline constexpr Text output_is_input{
     "%s "
@@ -116,7 +122,8 @@ inline constexpr dostext::CommandTexts command{banner,
                                                cannot_create,
                                                cannot_replace,
                                                interrupted,
-                                               bad_encoding};
+                                               bad_encoding,
+                                               same_as_output};
 
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
@@ -145,6 +152,7 @@ inline constexpr Text all[] = {
     interrupted,
     memo_cannot_write,
     bad_encoding,
+    same_as_output,
 };
 
 }  // namespace qoriven::texts

@@ -1,10 +1,15 @@
 // Both built tools on files that other programs may have written badly: each
 // ends with a defined status and loses no line that can be read.
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <random>
+#include <thread>
 
 #include "reference.hpp"
 #include "support.hpp"
@@ -149,6 +154,111 @@ TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
         EXPECT_EQ(r.out, "");
         EXPECT_BYTES(tool.banner + memo("メモリが足りません\n"), r.err);
     }
+}
+
+// From too little memory to start at all to enough for the whole run: each
+// run either completes or ends with the message and status 1, never a crash.
+TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
+    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "a memory limit on wine limits wine itself";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+    const Tool& tool = GetParam();
+    dir_.write("AD_SCHED.DAT", "9999/12/31 10:00 *" + sjis("会議") + "\r\n");
+    const auto complete = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
+    ASSERT_EQ(complete.status, 0);
+    const std::string no_memory = tool.is_deadline ? memo("ﾒﾓﾘが足りません.\n\n") : memo("メモリが足りません\n");
+    int told = 0;
+    for (int kib = 1000; kib <= 12000; kib += 100) {
+        SCOPED_TRACE(kib);
+        const auto r = support::run_command(
+            dir_.path(), "sh -c 'ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"' " + tool.command,
+            "AD_SCHED.DAT");
+        if (r.status == 127) continue;  // too little to load the program at all
+        if (r.status == 0) {
+            EXPECT_BYTES(complete.out, r.out);
+            continue;
+        }
+        ASSERT_EQ(r.status, 1) << r.err;
+        ASSERT_TRUE(r.err.ends_with(no_memory)) << support::hex(r.err);
+        ++told;
+    }
+    EXPECT_GT(told, 0) << "no limit tried left the run short of memory";
+}
+
+// `tool F >> F` would read its own output back: refused before anything is
+// written, as cat refuses it.
+TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
+    const Tool& tool = GetParam();
+    const std::string file = "9999/12/31 10:00 *" + sjis("会議") + "\r\n";
+    dir_.write("F.DAT", file);
+    const std::string told = tool.is_deadline ? memo("F.DAT は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
+                                              : memo("F.DAT は標準出力と同じファイルなので、読みません\n");
+    const std::string told_stdin = tool.is_deadline ? memo("- は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
+                                                    : memo("- は標準出力と同じファイルなので、読みません\n");
+    struct Case {
+        std::string args, stdout_to, stdin_from, err;
+    } const cases[] = {
+        {"-q F.DAT", ">>F.DAT", "</dev/null", told},
+        {"-q F.DAT", "1<>F.DAT", "</dev/null", told},
+        {"-q -", ">>F.DAT", "<F.DAT", told_stdin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args + " " + c.stdout_to + " " + c.stdin_from);
+        const auto r = support::run_command(dir_.path(), tool.command, c.args, c.stdout_to, "", c.stdin_from);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES(c.err, r.err);
+        EXPECT_BYTES(file, support::read_file(dir_.path() / "F.DAT"));
+    }
+    // Another file, or the same file through -o (which writes a new one), is fine.
+    const auto other = support::run_command(dir_.path(), tool.command, "-q F.DAT", ">>OTHER.DAT");
+    EXPECT_EQ(other.status, 0);
+}
+
+// Some parents hand over a non-blocking standard output: a full pipe is
+// waited on, not taken for a failed write.
+TEST_P(BadInput, NonBlockingStandardOutput) {
+    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine's pipes are its own";
+    const Tool& tool = GetParam();
+    std::string file;
+    for (int i = 0; i < 40000; ++i) file += "9999/12/31 10:00 *" + sjis("会議") + " " + std::to_string(i) + "\r\n";
+    dir_.write("AD_SCHED.DAT", file);
+    const auto expected = support::run_command(dir_.path(), tool.command, "-q AD_SCHED.DAT");
+    ASSERT_EQ(expected.status, 0);
+    ASSERT_GT(expected.out.size(), 1000000u);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string line = "cd '" + dir_.path().string() + "' && exec " + tool.command + " -q AD_SCHED.DAT";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Not read at first, so that the tool meets a full pipe.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string out;
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0);
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(out.size(), expected.out.size());
+    EXPECT_TRUE(out == expected.out);
 }
 
 TEST_P(BadInput, FileWithoutReadPermission) {

@@ -2,6 +2,14 @@
 
 #include "deadline/calendar.hpp"
 
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "deadline/report.hpp"
+#include "dostext/io.hpp"
+#include "dostext/platform.hpp"
+#include "dostext/writer.hpp"
 #include "support.hpp"
 
 namespace {
@@ -81,12 +89,62 @@ TEST(GetDate, IsTheLocalCalendarDate) {
         std::tm local{};
         localtime_r(&now, &local);
         const auto today = tarvosk::get_date();
-        if (today.day != local.tm_mday && attempt == 0) continue;  // the day just turned over
-        EXPECT_EQ(today.year, local.tm_year + 1900);
-        EXPECT_EQ(today.month, local.tm_mon + 1);
-        EXPECT_EQ(today.day, local.tm_mday);
+        ASSERT_TRUE(today);
+        if (today->day != local.tm_mday && attempt == 0) continue;  // the day just turned over
+        EXPECT_EQ(today->year, local.tm_year + 1900);
+        EXPECT_EQ(today->month, local.tm_mon + 1);
+        EXPECT_EQ(today->day, local.tm_mday);
         return;
     }
+}
+
+// Years the four digits of the date text cannot hold: the broken-down time
+// still carries them, and a date that cannot be had is no date at all.
+TEST(GetDate, YearsBeyondFourDigitsAndNoneAtAll) {
+    const char* tz = std::getenv("TZ");
+    const std::string old = tz ? tz : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    struct Case {
+        std::time_t when;
+        long long year;
+        int month, day;
+    } const cases[] = {
+        {253402300799, 9999, 12, 31},  // the last second of 9999
+        {253402300800, 10000, 1, 1},
+        {-60589296000, 50, 1, 1},
+        {0, 1970, 1, 1},
+    };
+    for (const auto& c : cases) {
+        dostext::CalendarDate date{};
+        ASSERT_TRUE(dostext::local_date(c.when, date)) << c.when;
+        EXPECT_EQ(date.year, c.year) << c.when;
+        EXPECT_EQ(date.month, c.month) << c.when;
+        EXPECT_EQ(date.day, c.day) << c.when;
+    }
+    dostext::CalendarDate none{};
+    EXPECT_FALSE(dostext::local_date(std::numeric_limits<std::time_t>::max(), none));
+    if (tz)
+        setenv("TZ", old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+
+    EXPECT_EQ(tarvosk::to_date(10000, 1, 1)->year, 10000);
+    EXPECT_EQ(tarvosk::to_date(50, 1, 1)->year, 50);
+    EXPECT_FALSE(tarvosk::to_date(40000, 1, 1));
+    EXPECT_FALSE(tarvosk::to_date(0, 1, 1));
+}
+
+// From 10000-01-01 a record of 9999 is past, not 3 million days ahead.
+TEST(Report, ClockYearsPastFourDigitsCountRight) {
+    dostext::MemorySource source("9999/12/31 10:00 *last day\r\n10000/1/1\r\n");
+    dostext::StringSink out_sink, err_sink;
+    {
+        dostext::Writer out(out_sink), err(err_sink);
+        EXPECT_EQ(tarvosk::write_report(source, *tarvosk::to_date(10000, 1, 1), out, err), 0);
+    }
+    EXPECT_BYTES(support::memo("       【重要締切スケジュール】\n\n"), out_sink.data);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dostext/console.hpp"
 #include "dostext/display.hpp"
+#include "dostext/scan.hpp"
 
 namespace dostext {
 
@@ -79,6 +79,14 @@ void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view
             break;
     }
     err.flush();
+}
+
+bool refuse_own_output(const Input& input, const char* name, const ByteSink& out, const CommandTexts& texts,
+                       Writer& err) {
+    if (!out.writes_into(input.stream)) return false;
+    err.format(texts.same_as_output.sjis, {display_name(name)});
+    err.flush();
+    return true;
 }
 
 std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,

@@ -1,5 +1,7 @@
 #include "dostext/display.hpp"
 
+#include <new>
+
 #include "dostext/platform.hpp"
 
 namespace dostext {
@@ -71,6 +73,17 @@ void StandardSink::set_encoding(Encoding encoding) {
     const StreamNature nature = nature_of(f_);
     form_ = choose_form(nature.console, nature.terminal, nature.terminal ? locale_codeset() : "", encoding);
     converter_ = DisplayConverter(form_ == Form::utf8_lf);
+}
+
+StandardSink::~StandardSink() {
+    try {
+        finish();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool StandardSink::writes_into(std::FILE* input) const {
+    return same_regular_file(f_, input);
 }
 
 bool StandardSink::write(const char* src, std::size_t n) {

@@ -1,5 +1,7 @@
 #include "dostext/io.hpp"
 
+#include "dostext/platform.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -21,10 +23,9 @@ bool FileSource::failed() const {
     return std::ferror(f_) != 0;
 }
 
-// Flushing on every call keeps a failure from hiding in stdio's buffer; the
-// Writer calls this only once per full buffer.
+// The Writer calls this only once per full buffer.
 bool FileSink::write(const char* src, std::size_t n) {
-    return std::fwrite(src, 1, n, f_) == n && std::fflush(f_) == 0;
+    return write_all(f_, src, n);
 }
 
 std::size_t MemorySource::read(char* dst, std::size_t n) {

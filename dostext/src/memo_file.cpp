@@ -59,11 +59,16 @@ std::string random_tag() {
     return tag;
 }
 
+void remove_pending() {
+    // Shared for deletion, so the name goes now and the file when the
+    // process ends.
+    if (pending) DeleteFileW(pending_temp);
+    pending = 0;
+}
+
 void on_signal(int) {
     if (pending) {
-        // Shared for deletion, so the name goes now and the file when the
-        // process ends.
-        DeleteFileW(pending_temp);
+        remove_pending();
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), pending_message, static_cast<DWORD>(pending_message_size), &written,
                   nullptr);
@@ -200,9 +205,14 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
+void remove_pending() {
+    if (pending) unlink(pending_temp);
+    pending = 0;
+}
+
 void on_signal(int) {
     if (pending) {
-        unlink(pending_temp);
+        remove_pending();
         [[maybe_unused]] const auto n = ::write(2, pending_message, pending_message_size);
     }
     _exit(1);
@@ -322,6 +332,10 @@ void arm(const std::string& temp, std::string_view message) {
 }
 
 }  // namespace
+
+void MemoFile::remove_unfinished() noexcept {
+    remove_pending();
+}
 
 MemoFile::MemoFile(std::string path, std::string temp, std::unique_ptr<Handle> handle)
     : path_(std::move(path)), temp_(std::move(temp)), handle_(std::move(handle)) {}

@@ -15,7 +15,9 @@
 #include <shellapi.h>  // after windows.h, which it needs
 // clang-format on
 #else
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -26,6 +28,16 @@ namespace dostext {
 static_assert(sizeof(std::time_t) >= 8, "the clock must be read as 64-bit seconds");
 
 void prepare_stdio() {
+#ifndef _WIN32
+    // A standard stream that was closed (`>&-`) is held by /dev/null opened
+    // for reading only: writes to it still fail as on a closed one, and the
+    // file the tool opens next cannot take its number and pass for it.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = open("/dev/null", O_RDONLY);
+            if (held >= 0 && held != fd) close(held);
+        }
+#endif
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -192,6 +204,66 @@ bool write_console(std::FILE*, std::u16string_view) {
 
 #endif
 
+bool local_date(std::time_t when, CalendarDate& date) {
+    std::tm local{};
+#ifdef _WIN32
+    // The Windows C library gives no dates after 3000.
+    if (localtime_s(&local, &when) != 0) return false;
+#else
+    if (!localtime_r(&when, &local)) return false;
+#endif
+    date = {static_cast<long long>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday};
+    return true;
+}
+
+bool local_date_now(CalendarDate& date) {
+    const std::time_t now = std::time(nullptr);
+    return now != static_cast<std::time_t>(-1) && local_date(now, date);
+}
+
+bool write_all(std::FILE* f, const char* src, std::size_t n) {
+#ifdef _WIN32
+    // Flushing on every call keeps a failure from hiding in stdio's buffer.
+    return std::fwrite(src, 1, n, f) == n && std::fflush(f) == 0;
+#else
+    // Straight to the descriptor: the tools' streams have no stdio buffer.
+    std::fflush(f);
+    const int fd = fileno(f);
+    while (n > 0) {
+        const ssize_t written = ::write(fd, src, n);
+        if (written > 0) {
+            src += written;
+            n -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{fd, POLLOUT, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
+bool same_regular_file(std::FILE* a, std::FILE* b) {
+#ifdef _WIN32
+    const HANDLE ha = handle_of(a);
+    const HANDLE hb = handle_of(b);
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    return GetFileType(ha) == FILE_TYPE_DISK && GetFileType(hb) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(ha, &ia) && GetFileInformationByHandle(hb, &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+#else
+    struct stat sa {
+    }, sb{};
+    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+#endif
+}
+
 std::string local_date_text() {
     return local_date_text(std::time(nullptr));
 }
@@ -199,9 +271,9 @@ std::string local_date_text() {
 std::string local_date_text(std::time_t when) {
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &when);
+    if (localtime_s(&local, &when) != 0) return {};
 #else
-    localtime_r(&when, &local);
+    if (!localtime_r(&when, &local)) return {};
 #endif
     // The C locale, never changed by these tools, gives the English names.
     char text[64];

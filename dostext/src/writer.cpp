@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace dostext {
 
@@ -35,7 +36,12 @@ Format::Format(std::string_view fmt) {
 Writer::Writer(ByteSink& sink, std::size_t capacity) : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)) {}
 
 Writer::~Writer() {
-    flush();
+    // A sink that needs memory to write (a terminal's conversion) may find
+    // none left; a destructor must not throw, and the run says so already.
+    try {
+        flush();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void Writer::put_through(std::string_view bytes) {

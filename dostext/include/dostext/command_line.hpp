@@ -39,8 +39,9 @@ struct CommandTexts {
     const Text& output_is_folder;
     const Text& cannot_create;
     const Text& cannot_replace;
-    const Text& interrupted;   // no %s
-    const Text& bad_encoding;  // %s: the value
+    const Text& interrupted;     // no %s
+    const Text& bad_encoding;    // %s: the value
+    const Text& same_as_output;  // %s: the input file
 };
 
 // The ids of the options both tools take; a tool's own start at own_ids.
@@ -109,6 +110,11 @@ Input open_input(const char* name);
 
 // The line that says why name could not be opened.
 void say_why_not_opened(Writer& err, const CommandTexts& texts, std::string_view name, const Opened& opened);
+
+// True, told on err, when out (standard output) is the input file itself,
+// as in `tarvosk F >> F`: the tool would read what it writes.
+bool refuse_own_output(const Input& input, const char* name, const ByteSink& out, const CommandTexts& texts,
+                       Writer& err);
 
 // The memo file of -o, or null when it is refused (told on err).
 std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,

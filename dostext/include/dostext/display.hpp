@@ -51,9 +51,10 @@ public:
     explicit StandardSink(std::FILE* f) : f_(f), file_(f) {}
     StandardSink(const StandardSink&) = delete;
     StandardSink& operator=(const StandardSink&) = delete;
-    ~StandardSink() override { finish(); }
+    ~StandardSink() override;
 
     void set_encoding(Encoding encoding) override;
+    bool writes_into(std::FILE* input) const override;
     bool write(const char* src, std::size_t n) override;
     // Writes what the end of the text decides (a held lead byte, a held CR).
     bool finish();

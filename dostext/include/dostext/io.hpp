@@ -50,6 +50,8 @@ public:
     // standard stream on a terminal or console (or told utf8) does anything
     // with it; a file, a pipe and a test's memory keep the bytes.
     virtual void set_encoding(Encoding) {}
+    // Whether this writes into the same regular file that input reads.
+    virtual bool writes_into(std::FILE* /*input*/) const { return false; }
 };
 
 struct FileCloser {

@@ -41,6 +41,10 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Removes the new file of a run that is about to end on the spot, with
+    // no destructors run; safe in a signal handler.
+    static void remove_unfinished() noexcept;
+
     // The new file's name: the memo's, and then what it is.
     static constexpr std::string_view suffix = ".incomplete-";
 

@@ -76,11 +76,31 @@ std::string locale_codeset();
 // where there are no consoles.
 bool write_console(std::FILE* f, std::u16string_view text);
 
+// The local calendar date of a moment, as the system's broken-down time
+// carries it (so for any year it can give, not only those of four digits):
+// false where the system cannot say.
+struct CalendarDate {
+    long long year;
+    int month;  // 1 to 12
+    int day;
+};
+bool local_date(std::time_t when, CalendarDate& date);
+bool local_date_now(CalendarDate& date);
+
+// Writes all n bytes to f, or returns false. A stream that a parent left
+// non-blocking is waited on when full, not taken to have failed.
+bool write_all(std::FILE* f, const char* src, std::size_t n);
+
+// Whether two open streams are the same regular file: a tool that wrote into
+// its own input would read its output back.
+bool same_regular_file(std::FILE* a, std::FILE* b);
+
 // The current local time rendered like ctime(): "Sat Feb 27 09:15:00 1993\n".
 // The clock is read as 64-bit seconds, so this holds beyond January 2038.
 std::string local_date_text();
 
-// The same rendering for a given moment.
+// The same rendering for a given moment; empty where the system cannot
+// render it.
 std::string local_date_text(std::time_t when);
 
 }  // namespace dostext

@@ -1,5 +1,6 @@
 #pragma once
-// What both tools tell the user, and how a scan of the input runs and ends.
+// How a scan of the input runs and ends, and how both tools tell what went
+// wrong: the scan loop, the exit status after it, and say().
 
 #include <new>
 #include <span>
@@ -18,6 +19,15 @@ void say(Writer& err, std::span<const Text> texts);
 inline void say(Writer& err, const Text& text) {
     say(err, {&text, 1});
 }
+
+// What main() does when memory ran out where nothing else could tell it:
+// the text straight to standard error, which needs no memory, and status 1.
+int out_of_memory(const Text& no_memory) noexcept;
+
+// With so little memory that not even the exception can be made, the C++
+// runtime ends the program through std::terminate: from here on that, too,
+// removes an unfinished memo file, tells no_memory and ends with status 1.
+void end_on_terminate_as_out_of_memory(const Text& no_memory) noexcept;
 
 // The exit status after a scan: 1 when the input could not be read to its end
 // or the output could not be written, each told on err; else 0.

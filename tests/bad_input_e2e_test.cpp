@@ -13,6 +13,7 @@
 
 #include "reference.hpp"
 #include "support.hpp"
+#include "tools.hpp"
 
 namespace {
 
@@ -34,44 +35,23 @@ Today local_today() {
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, text};
 }
 
-struct Tool {
-    const char* name;
-    std::string command;
-    std::string banner;
-    bool is_deadline;
-};
+using support::Tool;
 
-const Tool tools[] = {
-    {"tarvosk", support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
-     memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"), true},
-    {"qoriven", support::tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
-     memo("\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n"), false},
-};
-
-void PrintTo(const Tool& tool, std::ostream* os) {
-    *os << tool.name;
-}
-
-class BadInput : public testing::TestWithParam<Tool> {
+class BadInput : public testing::TestWithParam<const Tool*> {
 protected:
     // Runs the tool on file and checks it against the plain models, with
     // the real today (retried once if midnight passes in between).
     void expect_models(const std::string& file) {
-        const Tool& tool = GetParam();
+        const Tool& tool = *GetParam();
         dir_.write("AD_SCHED.DAT", file);
         for (int attempt = 0; attempt < 2; ++attempt) {
             const Today today = local_today();
             const auto r = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
             if (local_today().field != today.field) continue;
             EXPECT_EQ(r.status, 0);
-            if (tool.is_deadline) {
-                const auto expected = support::plain_report(file, today.year, today.month, today.day);
-                EXPECT_BYTES(expected.out, r.out);
-                EXPECT_BYTES(tool.banner + expected.err, r.err);
-            } else {
-                EXPECT_BYTES(support::plain_extract(file), r.out);
-                EXPECT_BYTES(tool.banner, r.err);
-            }
+            const auto expected = tool.model(file, today.year, today.month, today.day);
+            EXPECT_BYTES(expected.out, r.out);
+            EXPECT_BYTES(memo(tool.banner) + expected.err, r.err);
             return;
         }
     }
@@ -106,10 +86,11 @@ TEST_P(BadInput, NulBytes) {
 
 TEST_P(BadInput, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
     expect_models(today_kai("\x89\r\n") + today_kai("\x89"));
-    // Checked by hand too: the lead byte is copied as it stands.
-    const auto r = support::run_command(dir_.path(), GetParam().command, "AD_SCHED.DAT");
-    const std::string after = GetParam().is_deadline ? sjis(" は ") : "\r\n";
-    EXPECT_NE(r.out.find(sjis("会") + "\x89" + after), std::string::npos) << support::hex(r.out);
+    // Checked by hand too: the lead byte is copied as it stands, with what
+    // follows an entry's text in each tool's memo.
+    const auto r = support::run_command(dir_.path(), GetParam()->command, "AD_SCHED.DAT");
+    EXPECT_NE(r.out.find(sjis("会") + "\x89" + memo(GetParam()->after_todays_entry)), std::string::npos)
+        << support::hex(r.out);
 }
 
 TEST_P(BadInput, RandomBytes) {
@@ -143,17 +124,12 @@ TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
 #endif
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     // /dev/zero is one endless line; 64 MiB of address space run out first.
-    const Tool& tool = GetParam();
+    const Tool& tool = *GetParam();
     const auto r =
         support::run_command(dir_.path(), "sh -c 'ulimit -v 65536 && exec \"$0\" \"$@\"' " + tool.command, "/dev/zero");
     EXPECT_EQ(r.status, 1);
-    if (tool.is_deadline) {
-        EXPECT_BYTES(memo("       【重要締切スケジュール】\n\n"), r.out);
-        EXPECT_BYTES(tool.banner + memo("ﾒﾓﾘが足りません.\n\n"), r.err);
-    } else {
-        EXPECT_EQ(r.out, "");
-        EXPECT_BYTES(tool.banner + memo("メモリが足りません\n"), r.err);
-    }
+    EXPECT_BYTES(memo(tool.heading), r.out);
+    EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
 }
 
 // From too little memory to start at all to enough for the whole run: each
@@ -167,11 +143,11 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
 #endif
-    const Tool& tool = GetParam();
+    const Tool& tool = *GetParam();
     dir_.write("AD_SCHED.DAT", "9999/12/31 10:00 *" + sjis("会議") + "\r\n");
     const auto complete = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
     ASSERT_EQ(complete.status, 0);
-    const std::string no_memory = tool.is_deadline ? memo("ﾒﾓﾘが足りません.\n\n") : memo("メモリが足りません\n");
+    const std::string no_memory = memo(tool.no_memory);
     int told = 0;
     for (int kib = 1000; kib <= 12000; kib += 100) {
         SCOPED_TRACE(kib);
@@ -193,13 +169,13 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
 // `tool F >> F` would read its own output back: refused before anything is
 // written, as cat refuses it.
 TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
-    const Tool& tool = GetParam();
+    const Tool& tool = *GetParam();
     const std::string file = "9999/12/31 10:00 *" + sjis("会議") + "\r\n";
     dir_.write("F.DAT", file);
-    const std::string told = tool.is_deadline ? memo("F.DAT は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                              : memo("F.DAT は標準出力と同じファイルなので、読みません\n");
-    const std::string told_stdin = tool.is_deadline ? memo("- は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                                    : memo("- は標準出力と同じファイルなので、読みません\n");
+    const std::string told = tool.is_deadline() ? memo("F.DAT は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
+                                                : memo("F.DAT は標準出力と同じファイルなので、読みません\n");
+    const std::string told_stdin = tool.is_deadline() ? memo("- は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
+                                                      : memo("- は標準出力と同じファイルなので、読みません\n");
     struct Case {
         std::string args, stdout_to, stdin_from, err;
     } const cases[] = {
@@ -223,7 +199,7 @@ TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
 // waited on, not taken for a failed write.
 TEST_P(BadInput, NonBlockingStandardOutput) {
     if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine's pipes are its own";
-    const Tool& tool = GetParam();
+    const Tool& tool = *GetParam();
     std::string file;
     for (int i = 0; i < 40000; ++i) file += "9999/12/31 10:00 *" + sjis("会議") + " " + std::to_string(i) + "\r\n";
     dir_.write("AD_SCHED.DAT", file);
@@ -271,19 +247,15 @@ TEST_P(BadInput, FileWithoutReadPermission) {
     }
     const std::string path = dir_.write("locked.dat", today_kai("\r\n"));
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    const Tool& tool = GetParam();
+    const Tool& tool = *GetParam();
     const auto r = support::run_command(dir_.path(), tool.command, "locked.dat", "", as_other);
     EXPECT_EQ(r.status, 1);
-    if (tool.is_deadline) {
-        EXPECT_EQ(r.out, "");
-        EXPECT_BYTES(tool.banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\nlocked.dat: 読む権限がありません.\n"), r.err);
-    } else {
-        EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(tool.banner + memo("ファイルが見つかりません\nlocked.dat: 読む権限がありません\n"), r.err);
-    }
+    EXPECT_BYTES(tool.not_found_out(), r.out);
+    const std::string cause =
+        tool.is_deadline() ? "locked.dat: 読む権限がありません.\n" : "locked.dat: 読む権限がありません\n";
+    EXPECT_BYTES(memo(tool.banner + tool.not_found + cause), r.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTools, BadInput, testing::ValuesIn(tools),
-                         [](const testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothTools, BadInput, testing::ValuesIn(support::both_tools), support::tool_name);
 
 }  // namespace

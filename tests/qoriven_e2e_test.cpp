@@ -1,6 +1,7 @@
 // The built QORIVEN, run as a user runs it.
 
 #include "support.hpp"
+#include "tools.hpp"
 
 namespace {
 
@@ -9,10 +10,10 @@ using support::memo;
 using support::sjis;
 
 std::string tool() {
-    return support::tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH);
+    return support::qoriven_tool().command;
 }
 
-const std::string banner = memo("\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n");
+const std::string banner = memo(support::qoriven_tool().banner);
 
 support::Run extract(std::string_view file) {
     support::TempDir dir;
@@ -76,54 +77,6 @@ TEST(QorivenE2E, EmptyFileAndNoMatchGiveNothing) {
         EXPECT_EQ(r.out, "") << support::hex(file);
         EXPECT_BYTES(banner, r.err);
     }
-}
-
-TEST(QorivenE2E, WithoutAnArgumentShowsTheUsage) {
-    support::TempDir dir;
-    const auto r = support::run_command(dir.path(), tool(), "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(banner + memo("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                               "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
-                               "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n"
-                               "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
-                               "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
-                 r.err);
-}
-
-TEST(QorivenE2E, FileThatCannotBeOpenedIsToldOnStandardOutput) {
-    support::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "folder");
-    for (const auto& [arg, cause] : {std::pair{"missing.dat", "ファイルがありません"}, {"folder", "フォルダです"}}) {
-        const auto r = support::run_command(dir.path(), tool(), arg);
-        EXPECT_EQ(r.status, 1) << arg;
-        EXPECT_BYTES(memo("ファイルが見つかりません\n"), r.out);
-        EXPECT_BYTES(banner + memo("ファイルが見つかりません\n" + std::string(arg) + ": " + cause + "\n"), r.err);
-    }
-    const auto full = support::run_command(dir.path(), tool(), "missing.dat", ">/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_BYTES(
-        banner + memo("標準出力へ書き込めません\nファイルが見つかりません\nmissing.dat: ファイルがありません\n"),
-        full.err);
-}
-
-TEST(QorivenE2E, FailedWriteToStandardOutput) {
-    support::TempDir dir;
-    dir.write("s.dat", sjis("会議\r\n"));
-    for (const char* to : {">/dev/full", ">&-"}) {
-        const auto r = support::run_command(dir.path(), tool(), "s.dat", to);
-        EXPECT_EQ(r.status, 1) << to;
-        EXPECT_BYTES(banner + memo("標準出力へ書き込めません\n"), r.err);
-    }
-}
-
-TEST(QorivenE2E, ReadError) {
-    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
-    support::TempDir dir;
-    const auto r = support::run_command(dir.path(), tool(), "/proc/self/mem");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(banner + memo("ファイルが読めません\n"), r.err);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "dostext/io.hpp"
 #include "support.hpp"
+#include "tools.hpp"
 
 namespace {
 
@@ -13,7 +14,8 @@ using support::memo;
 using support::sjis;
 
 constexpr tarvosk::Date today{1993, 5, 12};
-const std::string heading = memo("       【重要締切スケジュール】\n\n");
+const std::string heading = memo(support::tarvosk_tool().heading);
+const std::string banner = memo(support::tarvosk_tool().banner);
 
 struct Result {
     int status;
@@ -70,7 +72,7 @@ TEST(Report, EmptyFileGivesTheHeadingAlone) {
     const auto r = report("");
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading, r.out);
-    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"), r.err);
+    EXPECT_BYTES(banner, r.err);
 }
 
 TEST(Report, LabelsTheNextThreeDaysAndCountsTheRest) {
@@ -144,10 +146,9 @@ TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
                rec("1993/13/12", '*', "thirteen") + rec("1993/ab/12", '*', "letters") + rec("1993/05/12", '*', "good"));
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("05/12 good は 【今日です！】\n"), r.out);
-    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"
-                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの1行目は月が正しくないので飛ばします.\n"
-                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの3行目は月が正しくないので飛ばします.\n"
-                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの4行目は月が正しくないので飛ばします.\n"),
+    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀの1行目は月が正しくないので飛ばします.\n"
+                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの3行目は月が正しくないので飛ばします.\n"
+                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの4行目は月が正しくないので飛ばします.\n"),
                  r.err);
 }
 
@@ -156,82 +157,13 @@ TEST(Report, LineNumbersHoldAcrossReadBlocks) {
     for (int i = 1; i <= 20000; ++i)
         file += rec(i % 7000 == 0 ? "1993/99/12" : "1993/05/12", i % 1000 ? ' ' : '*', "x");
     const auto r = report(file);
-    EXPECT_BYTES(memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"
-                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの7000行目は月が正しくないので飛ばします.\n"
-                      "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの14000行目は月が正しくないので飛ばします.\n"),
+    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀの7000行目は月が正しくないので飛ばします.\n"
+                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの14000行目は月が正しくないので飛ばします.\n"),
                  r.err);
     std::string expected = heading;
     for (int i = 1000; i <= 20000; i += 1000)
         if (i != 7000 && i != 14000) expected += memo("05/12 x は 【今日です！】\n");
     EXPECT_BYTES(expected, r.out);
-}
-
-const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
-
-TEST(Report, WithoutAnArgumentShowsTheUsage) {
-    const auto r = run_args({"tarvosk"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(banner + memo("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                               "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
-                               "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"
-                               "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
-                               "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
-                 r.err);
-}
-
-TEST(Report, MissingFileOrDirectoryIsNotFound) {
-    support::TempDir dir;
-    const std::string missing = (dir.path() / "none.dat").string();
-    const std::string folder = dir.path().string();
-    for (const auto& [path, cause] : {std::pair{missing, ": ﾌｧｲﾙがありません.\n"}, {folder, ": ﾌｫﾙﾀﾞです.\n"}}) {
-        const auto r = run_args({"tarvosk", path.c_str()});
-        EXPECT_EQ(r.status, 1) << path;
-        EXPECT_EQ(r.out, "") << path;
-        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n" + path + cause), r.err);
-    }
-}
-
-TEST(Report, FurtherArgumentsAreIgnored) {
-    support::TempDir dir;
-    const std::string path = dir.write("s.dat", rec("1993/05/12", '*', "x"));
-    const auto r = run_args({"tarvosk", path.c_str(), "--other", "missing.dat"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_BYTES(heading + memo("05/12 x は 【今日です！】\n"), r.out);
-}
-
-class BrokenSink final : public dostext::ByteSink {
-public:
-    bool write(const char*, std::size_t) override { return false; }
-};
-
-TEST(Report, FailedWriteIsReported) {
-    support::TempDir dir;
-    const std::string path = dir.write("s.dat", rec("1993/05/12", '*', "x"));
-    BrokenSink out;
-    dostext::StringSink err;
-    const std::vector<const char*> args{"tarvosk", path.c_str()};
-    EXPECT_EQ(tarvosk::run(args, today, out, err), 1);
-    EXPECT_BYTES(banner + memo("標準出力へ書き込めません.\n\n"), err.data);
-}
-
-TEST(Report, RunningOutOfMemoryEndsTheScanNotTheProgram) {
-    support::OutOfMemoryAfter source(rec("1993/05/12", '*', "x") + "a line longer than memory");
-    dostext::StringSink out_sink, err_sink;
-    {
-        dostext::Writer out(out_sink), err(err_sink);
-        EXPECT_EQ(tarvosk::write_report(source, today, out, err), 1);
-    }
-    EXPECT_BYTES(heading + memo("05/12 x は 【今日です！】\n"), out_sink.data);
-    EXPECT_BYTES(memo("ﾒﾓﾘが足りません.\n\n"), err_sink.data);
-}
-
-TEST(Report, ReadErrorIsReported) {
-    // Reading a process's own memory at offset 0 fails with EIO.
-    const auto r = run_args({"tarvosk", "/proc/self/mem"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(heading, r.out);
-    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n"), r.err);
 }
 
 }  // namespace

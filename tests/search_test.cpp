@@ -108,15 +108,35 @@ TEST(FindBytes, FindsEveryOffsetAcrossTheWideSteps) {
     }
 }
 
-TEST(ExtractAll, RunningOutOfMemoryEndsTheScanNotTheProgram) {
-    support::OutOfMemoryAfter source(sjis("1993/05/12 10:00  会議\r\n") + "a line longer than memory");
-    dostext::StringSink out_sink, err_sink;
-    {
-        dostext::Writer out(out_sink), err(err_sink);
-        EXPECT_EQ(qoriven::extract_all(source, out, err), 1);
+// One chunk of whole lines, as the reader hands it over, through extract().
+TEST(Extract, CopiesTheMeetingLinesOfAChunk) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string chunk, out;
+    } const cases[] = {
+        {"meeting lines", sjis("定例会議\r\n買い物\r\n面会\n"), sjis("定例会議\r\n面会\r\n")},
+        {"a candidate across two characters", "\x82\x89\xEF\x40\r\n"s, ""},
+        {"a straddle, then 会 in the same line", "\x82\x89\xEF\x40 \x89\xEF\r\n"s, "\x82\x89\xEF\x40 \x89\xEF\r\n"s},
+        {"a straddle line, then a meeting line", "\x82\x89\xEF\x40\r\n\x89\xEF\r\n"s, "\x89\xEF\r\n"s},
+        {"NUL after the key", "\x89\xEF before\0after\r\n"s, "\x89\xEF before\r\n"s},
+        {"NUL before the key", "before\0\x89\xEF\r\n"s, ""},
+        {"NUL between the halves", "\x89\0\xEF\r\n"s, ""},
+        {"the key cut by a NUL, then whole", "x\0\x89\xEF\r\n\x89\xEF\r\n"s, "\x89\xEF\r\n"s},
+        {"a chunk that ends without LF", "a\r\nlast \x89\xEF"s, "last \x89\xEF"s},
+        {"only CR before the LF goes", "\x89\xEF\r\r\n"s, "\x89\xEF\r\r\n"s},
+        {"the key at the very start and end", "\x89\xEF\n\x89\xEF"s, "\x89\xEF\r\n\x89\xEF"s},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dostext::StringSink sink;
+        {
+            dostext::Writer out(sink);
+            qoriven::extract(c.chunk, kai, out);
+        }
+        EXPECT_BYTES(c.out, sink.data);
     }
-    EXPECT_BYTES(sjis("1993/05/12 10:00  会議\r\n"), out_sink.data);
-    EXPECT_BYTES(support::memo("メモリが足りません\n"), err_sink.data);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "support.hpp"
+#include "tools.hpp"
 
 namespace {
 
@@ -12,11 +13,11 @@ using support::memo;
 using support::sjis;
 
 std::string tool() {
-    return support::tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH);
+    return support::tarvosk_tool().command;
 }
 
-const std::string banner = memo("\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n");
-const std::string heading = memo("       【重要締切スケジュール】\n\n");
+const std::string banner = memo(support::tarvosk_tool().banner);
+const std::string heading = memo(support::tarvosk_tool().heading);
 
 // The local date offset days from now, as "YYYY/MM/DD".
 std::string local_day(int offset) {
@@ -84,50 +85,6 @@ TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
     if (!r) GTEST_SKIP() << "under libfaketime the tool did not end within 60 s, though date did";
     EXPECT_EQ(r->status, 0);
     EXPECT_BYTES(heading + memo("01/20 today は 【今日です！】\n01/21 tomorrow は 《明日です》\n"), r->out);
-}
-
-TEST(TarvoskE2E, WithoutAnArgumentTheBannerComesBeforeTheUsage) {
-    support::TempDir dir;
-    const auto r = support::run_command(dir.path(), tool(), "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(banner + memo("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                               "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
-                               "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"
-                               "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
-                               "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
-                 r.err);
-}
-
-TEST(TarvoskE2E, FileThatCannotBeOpened) {
-    support::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "folder");
-    for (const auto& [arg, cause] : {std::pair{"missing.dat", "ﾌｧｲﾙがありません"}, {"folder", "ﾌｫﾙﾀﾞです"}}) {
-        const auto r = support::run_command(dir.path(), tool(), arg);
-        EXPECT_EQ(r.status, 1) << arg;
-        EXPECT_EQ(r.out, "") << arg;
-        EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n" + std::string(arg) + ": " + cause + ".\n"),
-                     r.err);
-    }
-}
-
-TEST(TarvoskE2E, FailedWriteToStandardOutput) {
-    support::TempDir dir;
-    dir.write("s.dat", rec(local_day(5), "x"));
-    for (const char* to : {">/dev/full", ">&-"}) {
-        const auto r = support::run_command(dir.path(), tool(), "s.dat", to);
-        EXPECT_EQ(r.status, 1) << to;
-        EXPECT_BYTES(banner + memo("標準出力へ書き込めません.\n\n"), r.err);
-    }
-}
-
-TEST(TarvoskE2E, ReadError) {
-    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
-    support::TempDir dir;
-    const auto r = support::run_command(dir.path(), tool(), "/proc/self/mem");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(heading, r.out);
-    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n"), r.err);
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "tools.hpp"
 
+#include "reference.hpp"
+
 namespace support {
 
 namespace {
 
-const std::string memo_lines =
+Expected deadline_model(std::string_view file, int year, int month, int day) {
+    const auto r = plain_report(file, year, month, day);
+    return {r.out, r.err};
+}
+
+Expected meeting_model(std::string_view file, int, int, int) {
+    return {plain_extract(file), ""};
+}
+
+// A constant, not a string: the tools below may be asked for while other
+// files are still setting up their own constants.
+constexpr char memo_lines[] =
     "  標準出力へ表示します。これをメモデータにしてAldomixの\n"
     "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n";
 
@@ -34,9 +47,9 @@ const Tool& tarvosk_tool() {
         "tarvosk",
         tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
         "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
-        "Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-        "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
-        "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n" +
+        std::string("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                    "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
             memo_lines,
         "  --today=YYYY-MM-DD    その日を今日として数えます\n"
         "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
@@ -45,7 +58,15 @@ const Tool& tarvosk_tool() {
         "%s というｵﾌﾟｼｮﾝはありません.\n",
         "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
         "%s: ﾌｧｲﾙがありません.\n",
+        "%s: ﾌｫﾙﾀﾞです.\n",
         "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
+        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
+        "標準出力へ書き込めません.\n\n",
+        "ﾒﾓﾘが足りません.\n\n",
+        "       【重要締切スケジュール】\n\n",
+        false,
+        " は 【今日です！】\n",
+        deadline_model,
     };
     return tool;
 }
@@ -55,9 +76,9 @@ const Tool& qoriven_tool() {
         "qoriven",
         tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
         "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
-        "Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-        "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
-        "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n" +
+        std::string("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                    "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
+                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
             memo_lines,
         "",
         "qoriven 1.0\n",
@@ -65,7 +86,15 @@ const Tool& qoriven_tool() {
         "%s というオプションはありません\n",
         "オプション %s には値が要ります\n",
         "%s: ファイルがありません\n",
+        "%s: フォルダです\n",
         "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
+        "ファイルが読めません\n",
+        "標準出力へ書き込めません\n",
+        "メモリが足りません\n",
+        "",
+        true,
+        "\n",
+        meeting_model,
     };
     return tool;
 }

@@ -9,6 +9,13 @@
 
 namespace support {
 
+// What a tool writes for a schedule file, as bytes (the models of
+// reference.hpp): standard output, and standard error after the banner.
+struct Expected {
+    std::string out;
+    std::string err;
+};
+
 struct Tool {
     const char* name;
     std::string command;
@@ -21,9 +28,21 @@ struct Tool {
     std::string unknown_option;
     std::string missing_value;
     std::string cause_not_found;
+    std::string cause_folder;
     std::string looks_like_utf8;
+    std::string cannot_read;
+    std::string cannot_write;
+    std::string no_memory;
+    std::string heading;  // what standard output starts with once the file is open
+    bool not_found_on_stdout;
+    std::string after_todays_entry;  // what follows the text of a marked record due today  // the message for a file
+                                     // that cannot be opened goes into the memo too
+    // The plain model of the tool for a file and a today.
+    Expected (*model)(std::string_view file, int year, int month, int day);
 
     bool is_deadline() const { return std::string_view(name) == "tarvosk"; }
+    // What standard output holds when the file cannot be opened.
+    std::string not_found_out() const { return not_found_on_stdout ? memo(not_found) : std::string(); }
     std::string help() const;
 };
 
@@ -34,5 +53,13 @@ const Tool& tarvosk_tool();
 const Tool& qoriven_tool();
 
 void PrintTo(const Tool& tool, std::ostream* os);
+
+// Both, for the tests that run each.
+inline const Tool* const both_tools[] = {&tarvosk_tool(), &qoriven_tool()};
+
+// The names of a test over both tools.
+inline std::string tool_name(const testing::TestParamInfo<const Tool*>& info) {
+    return info.param->name;
+}
 
 }  // namespace support

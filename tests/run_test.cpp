@@ -1,0 +1,139 @@
+// Both tools run in-process, as one table: what goes wrong around the scan,
+// told in each tool's own words.
+
+#include <filesystem>
+#include <vector>
+
+#include "deadline/report.hpp"
+#include "dostext/io.hpp"
+#include "dostext/writer.hpp"
+#include "meeting/extract.hpp"
+#include "support.hpp"
+#include "tools.hpp"
+
+namespace {
+
+using support::memo;
+using support::sjis;
+
+struct InProcess {
+    const support::Tool* tool;
+    int (*run)(const std::vector<const char*>& args, dostext::ByteSink& out, dostext::ByteSink& err);
+    int (*scan)(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err);
+    std::string record;   // a record that the tool writes
+    std::string written;  // what it writes for it
+};
+
+constexpr tarvosk::Date today{1993, 5, 12};
+
+const InProcess deadline{
+    &support::tarvosk_tool(),
+    [](const std::vector<const char*>& args, dostext::ByteSink& out, dostext::ByteSink& err) {
+        return tarvosk::run(args, today, out, err);
+    },
+    [](dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
+        return tarvosk::write_report(source, today, out, err);
+    },
+    "1993/05/12 10:00 *x\r\n",
+    memo("       【重要締切スケジュール】\n\n05/12 x は 【今日です！】\n"),
+};
+
+const InProcess meeting{
+    &support::qoriven_tool(),
+    [](const std::vector<const char*>& args, dostext::ByteSink& out, dostext::ByteSink& err) {
+        return qoriven::run(args, out, err);
+    },
+    [](dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
+        return qoriven::extract_all(source, out, err);
+    },
+    sjis("1993/05/12 10:00  会議\r\n"),
+    sjis("1993/05/12 10:00  会議\r\n"),
+};
+
+const InProcess* const both[] = {&deadline, &meeting};
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+class Run : public testing::TestWithParam<const InProcess*> {
+protected:
+    const InProcess& it() const { return *GetParam(); }
+    const support::Tool& tool() const { return *GetParam()->tool; }
+    Result run(std::vector<const char*> args) const {
+        dostext::StringSink out, err;
+        const int status = it().run(args, out, err);
+        return {status, out.data, err.data};
+    }
+};
+
+class BrokenSink final : public dostext::ByteSink {
+public:
+    bool write(const char*, std::size_t) override { return false; }
+};
+
+TEST_P(Run, WithoutAnArgumentShowsTheUsage) {
+    const auto r = run({tool().name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES(memo(tool().banner + tool().usage), r.err);
+}
+
+TEST_P(Run, MissingFileOrFolderIsNotFound) {
+    support::TempDir dir;
+    const std::string missing = (dir.path() / "none.dat").string();
+    const std::string folder = dir.path().string();
+    for (const auto& [path, cause] : {std::pair{missing, support::with(tool().cause_not_found, missing)},
+                                      {folder, support::with(tool().cause_folder, folder)}}) {
+        SCOPED_TRACE(path);
+        const auto r = run({tool().name, path.c_str()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES(tool().not_found_out(), r.out);
+        EXPECT_BYTES(memo(tool().banner + tool().not_found + cause), r.err);
+    }
+}
+
+TEST_P(Run, FurtherArgumentsAreIgnored) {
+    support::TempDir dir;
+    const std::string path = dir.write("s.dat", it().record);
+    const auto r = run({tool().name, path.c_str(), "--other", "missing.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_BYTES(it().written, r.out);
+}
+
+TEST_P(Run, FailedWriteIsReported) {
+    support::TempDir dir;
+    const std::string path = dir.write("s.dat", it().record);
+    BrokenSink out;
+    dostext::StringSink err;
+    EXPECT_EQ(it().run({tool().name, path.c_str()}, out, err), 1);
+    EXPECT_BYTES(memo(tool().banner + tool().cannot_write), err.data);
+}
+
+TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {
+    support::OutOfMemoryAfter source(it().record + "a line longer than memory");
+    dostext::StringSink out_sink, err_sink;
+    {
+        dostext::Writer out(out_sink), err(err_sink);
+        EXPECT_EQ(it().scan(source, out, err), 1);
+    }
+    EXPECT_BYTES(it().written, out_sink.data);
+    EXPECT_BYTES(memo(tool().no_memory), err_sink.data);
+}
+
+TEST_P(Run, ReadErrorIsReported) {
+    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    // Reading a process's own memory at offset 0 fails with EIO.
+    const auto r = run({tool().name, "/proc/self/mem"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES(memo(tool().heading), r.out);
+    EXPECT_BYTES(memo(tool().banner + tool().cannot_read), r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTools, Run, testing::ValuesIn(both),
+                         [](const testing::TestParamInfo<const InProcess*>& info) {
+                             return std::string(info.param->tool->name);
+                         });
+
+}  // namespace

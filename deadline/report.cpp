@@ -159,13 +159,14 @@ int run(std::span<const char* const> args, std::optional<Date> today, dostext::B
         (id == today_option ? today_text : within_text) = value;
     });
     if (const auto status = dostext::answer(line, texts::command, out_sink, err)) return *status;
+    const auto refuse = [&](const dostext::Text& why, std::string_view value) {
+        err.format(why.sjis, {dostext::display_name(value)});
+        err.flush();
+        return 1;
+    };
     if (today_text) {
         const auto date = parse_iso_date(*today_text);
-        if (!date) {
-            err.format(texts::bad_today.sjis, {dostext::display_name(*today_text)});
-            err.flush();
-            return 1;
-        }
+        if (!date) return refuse(texts::bad_today, *today_text);
         today = *date;
     } else if (!today) {
         today = get_date();
@@ -178,11 +179,7 @@ int run(std::span<const char* const> args, std::optional<Date> today, dostext::B
     std::int32_t within = std::numeric_limits<std::int32_t>::max();
     if (within_text) {
         const auto days = parse_within(*within_text);
-        if (!days) {
-            err.format(texts::bad_within.sjis, {dostext::display_name(*within_text)});
-            err.flush();
-            return 1;
-        }
+        if (!days) return refuse(texts::bad_within, *within_text);
         within = *days;
     }
 
@@ -192,17 +189,10 @@ int run(std::span<const char* const> args, std::optional<Date> today, dostext::B
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
-    if (!line.output && dostext::refuse_own_output(input, line.file, out_sink, texts::command, err)) return 1;
-    std::unique_ptr<dostext::MemoFile> memo;
-    if (line.output && !(memo = dostext::open_memo(line.output, input, line.file, texts::command, err))) return 1;
-    dostext::FileSource file(input.stream);
-    dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
-    int status = 0;
-    {
-        Writer out(memo ? *memo : out_sink);
-        status = write_report(source, *today, out, err, within, memo ? texts::memo_failures : texts::failures);
-    }
-    return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
+    return dostext::write_memo(line, input, out_sink, err, texts::command, texts::failures, texts::memo_failures,
+                               [&](dostext::ByteSource& source, Writer& out, const dostext::FailureTexts& failures) {
+                                   return write_report(source, *today, out, err, within, failures);
+                               });
 }
 
 int write_report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within,

@@ -49,17 +49,11 @@ int run(std::span<const char* const> args, dostext::ByteSink& out_sink, dostext:
         dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
         return 1;
     }
-    if (!line.output && dostext::refuse_own_output(input, line.file, out_sink, texts::command, err)) return 1;
-    std::unique_ptr<dostext::MemoFile> memo;
-    if (line.output && !(memo = dostext::open_memo(line.output, input, line.file, texts::command, err))) return 1;
-    dostext::FileSource file(input.stream);
-    dostext::Utf8Sniffer source(file, err, texts::looks_like_utf8);
-    int status = 0;
-    {
-        dostext::Writer out(memo ? *memo : out_sink);
-        status = extract_all(source, out, err, memo ? texts::memo_failures : texts::failures);
-    }
-    return memo ? dostext::close_memo(*memo, status, texts::command, err) : status;
+    return dostext::write_memo(
+        line, input, out_sink, err, texts::command, texts::failures, texts::memo_failures,
+        [&](dostext::ByteSource& source, dostext::Writer& out, const dostext::FailureTexts& failures) {
+            return extract_all(source, out, err, failures);
+        });
 }
 
 int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err,

@@ -114,14 +114,9 @@ TEST_P(BadInput, FiftyMegabyteLine) {
 }
 
 TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
-    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "a memory limit on wine limits wine itself";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
-#endif
+    if (support::under_wine()) GTEST_SKIP() << "a memory limit on wine limits wine itself";
+    if (support::under_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     // /dev/zero is one endless line; 64 MiB of address space run out first.
     const Tool& tool = *GetParam();
@@ -135,14 +130,9 @@ TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
 // From too little memory to start at all to enough for the whole run: each
 // run either completes or ends with the message and status 1, never a crash.
 TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
-    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "a memory limit on wine limits wine itself";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
-#endif
+    if (support::under_wine()) GTEST_SKIP() << "a memory limit on wine limits wine itself";
+    if (support::under_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
     const Tool& tool = *GetParam();
     dir_.write("AD_SCHED.DAT", "9999/12/31 10:00 *" + sjis("会議") + "\r\n");
     const auto complete = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
@@ -198,7 +188,7 @@ TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
 // Some parents hand over a non-blocking standard output: a full pipe is
 // waited on, not taken for a failed write.
 TEST_P(BadInput, NonBlockingStandardOutput) {
-    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine's pipes are its own";
+    if (support::under_wine()) GTEST_SKIP() << "wine's pipes are its own";
     const Tool& tool = *GetParam();
     std::string file;
     for (int i = 0; i < 40000; ++i) file += "9999/12/31 10:00 *" + sjis("会議") + " " + std::to_string(i) + "\r\n";
@@ -238,7 +228,7 @@ TEST_P(BadInput, NonBlockingStandardOutput) {
 }
 
 TEST_P(BadInput, FileWithoutReadPermission) {
-    if (std::getenv("E2E_UNDER_WINE")) GTEST_SKIP() << "wine runs as the user that owns its prefix";
+    if (support::under_wine()) GTEST_SKIP() << "wine runs as the user that owns its prefix";
     std::string as_other;
     if (geteuid() == 0) {
         if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0)

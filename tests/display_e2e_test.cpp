@@ -13,10 +13,7 @@ namespace {
 using support::memo;
 using support::sjis;
 using support::Tool;
-
-bool under_wine() {
-    return std::getenv("E2E_UNDER_WINE") != nullptr;
-}
+using support::under_wine;
 
 bool have_script() {
     static const bool have = std::system("script -qec true /dev/null >/dev/null 2>&1 </dev/null") == 0;

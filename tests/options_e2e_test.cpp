@@ -13,11 +13,8 @@ namespace {
 using support::memo;
 using support::sjis;
 using support::Tool;
+using support::under_wine;
 using support::with;
-
-bool under_wine() {
-    return std::getenv("E2E_UNDER_WINE") != nullptr;
-}
 
 class OptionsE2E : public testing::TestWithParam<const Tool*> {
 protected:

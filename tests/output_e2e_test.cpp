@@ -21,11 +21,8 @@ namespace fs = std::filesystem;
 using support::memo;
 using support::sjis;
 using support::Tool;
+using support::under_wine;
 using support::with;
-
-bool under_wine() {
-    return std::getenv("E2E_UNDER_WINE") != nullptr;
-}
 
 // A record that both tools write whatever today is.
 std::string record(int i) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -88,6 +89,24 @@ private:
     std::string bytes_;
     std::size_t pos_ = 0;
 };
+
+// Whether the end-to-end tests run the Windows programs under wine.
+inline bool under_wine() {
+    return std::getenv("E2E_UNDER_WINE") != nullptr;
+}
+
+// Whether this test program is built with AddressSanitizer, which needs more
+// address space than a tight memory limit leaves.
+constexpr bool under_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
 
 // The command that runs a built tool: the environment variable named var when
 // set (for example "wine64 /path/tarvosk.exe"), else the built path.

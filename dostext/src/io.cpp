@@ -1,10 +1,10 @@
 #include "dostext/io.hpp"
 
-#include "dostext/platform.hpp"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "dostext/platform.hpp"
 
 namespace dostext {
 

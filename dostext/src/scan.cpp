@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "dostext/display.hpp"
 #include "dostext/memo_file.hpp"
+#include "dostext/platform.hpp"
 
 namespace dostext {
 
@@ -36,6 +38,26 @@ const Text* terminate_text = nullptr;
 void end_on_terminate_as_out_of_memory(const Text& no_memory) noexcept {
     terminate_text = &no_memory;
     std::set_terminate(on_terminate);
+}
+
+int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept {
+    end_on_terminate_as_out_of_memory(no_memory);
+    // Memory can run out before the run can tell it itself: at the start,
+    // for the buffers, or in the streams.
+    try {
+        prepare_stdio();
+        const Arguments args(argc, argv);
+        StandardSink out(stdout);
+        StandardSink err(stderr);
+        const int status = run(args.view(), out, err);
+        // What the end of the text decides on a terminal (a lead byte or a
+        // CR held back) goes out before the streams close.
+        out.finish();
+        err.finish();
+        return status;
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(no_memory);
+    }
 }
 
 int finish(const LineReader& reader, Writer& out, Writer& err, const FailureTexts& texts) {

@@ -124,6 +124,14 @@ std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const 
 // the run completed, and stays as it was if not. Returns the exit status.
 int close_memo(MemoFile& memo, int status, const CommandTexts& texts, Writer& err);
 
+// The rest of a run once its input is open: output into the input refused,
+// the memo file of -o opened, the input scanned by
+// scan(source, out, failures) into standard output or the memo, and the
+// memo put in its place if the scan completed. Returns the exit status.
+template <class Scan>
+int write_memo(const CommandLine& line, const Input& input, ByteSink& out_sink, Writer& err, const CommandTexts& texts,
+               const FailureTexts& failures, const FailureTexts& memo_failures, Scan&& scan);
+
 // True when the first block of an input looks like UTF-8 rather than
 // Shift_JIS: a byte order mark, or valid UTF-8 with at least one multi-byte
 // sequence (one cut off at the end of the block counts as valid). Shift_JIS
@@ -145,5 +153,21 @@ private:
     const Text& warning_;
     bool first_ = true;
 };
+
+template <class Scan>
+int write_memo(const CommandLine& line, const Input& input, ByteSink& out_sink, Writer& err, const CommandTexts& texts,
+               const FailureTexts& failures, const FailureTexts& memo_failures, Scan&& scan) {
+    if (!line.output && refuse_own_output(input, line.file, out_sink, texts, err)) return 1;
+    std::unique_ptr<MemoFile> memo;
+    if (line.output && !(memo = open_memo(line.output, input, line.file, texts, err))) return 1;
+    FileSource file(input.stream);
+    Utf8Sniffer source(file, err, texts.looks_like_utf8);
+    int status = 0;
+    {
+        Writer out(memo ? *memo : out_sink);
+        status = scan(source, out, memo ? memo_failures : failures);
+    }
+    return memo ? close_memo(*memo, status, texts, err) : status;
+}
 
 }  // namespace dostext

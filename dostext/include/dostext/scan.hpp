@@ -29,6 +29,13 @@ int out_of_memory(const Text& no_memory) noexcept;
 // removes an unfinished memo file, tells no_memory and ends with status 1.
 void end_on_terminate_as_out_of_memory(const Text& no_memory) noexcept;
 
+// The whole of main() for a tool whose run takes the arguments and the two
+// standard streams: the streams prepared, the arguments read as the system
+// gives them, the text's end shown, and memory that runs out at any point
+// told as no_memory. Returns the exit status.
+using ToolRun = int (*)(std::span<const char* const> args, ByteSink& out, ByteSink& err);
+int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept;
+
 // The exit status after a scan: 1 when the input could not be read to its end
 // or the output could not be written, each told on err; else 0.
 int finish(const LineReader& reader, Writer& out, Writer& err, const FailureTexts& texts);

@@ -1,5 +1,16 @@
 // Writes the benchmark inputs, the same bytes on every run:
-//   make_schedule schedule FILE BYTES   a schedule file of about BYTES
+//   make_schedule schedule FILE BYTES [NAME=N...]
+//                                       a schedule file of about BYTES, its
+//                                       mix set by (defaults in brackets):
+//                                         marked=N    % of records marked [3]
+//                                         due=N       % of the marked ones dated
+//                                                     ahead [as any: years 1990-2069]
+//                                         meetings=N  % of lines holding 会 [5]
+//                                         straddle=N  % of lines with 89 EF across
+//                                                     two characters [1]
+//                                         length=N    every line N bytes, CR LF
+//                                                     included (at least 20) [as
+//                                                     it comes: 30-60, a few 500]
 //   make_schedule hostile FILE BYTES    one line of lead bytes, 89 EF all through it
 //   make_schedule ordinary FILE BYTES   one line of ordinary Shift_JIS text
 //   make_schedule small FILE            three lines
@@ -70,16 +81,31 @@ private:
     std::FILE* f_;
 };
 
-void schedule(Out& out, std::size_t bytes) {
+struct Mix {
+    std::size_t marked = 3;
+    long due = -1;  // -1: dated as any record
+    std::size_t meetings = 5;
+    std::size_t straddle = 1;
+    std::size_t length = 0;  // 0: as it comes
+};
+
+// The default mix gives the same bytes as before the mix could be set, so
+// that the first rows of the table stay comparable.
+void schedule(Out& out, std::size_t bytes, const Mix& mix) {
     std::mt19937 rng(19930512);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     std::string line;
     for (std::size_t written = 0; written < bytes; written += line.size()) {
         char head[32];
-        // Years from 1990 to 2069: past and future deadlines alike; about 3% of
-        // the entries are marked as important.
-        std::snprintf(head, sizeof head, "%04zu/%02zu/%02zu %02zu:%02zu %c", 1990 + pick(80), 1 + pick(12),
-                      1 + pick(28), pick(24), pick(60), pick(100) < 3 ? '*' : ' ');
+        // Drawn in this order, last field first, as the generator always
+        // drew them. Years from 1990 to 2069: past and future deadlines alike.
+        const bool marked = pick(100) < mix.marked;
+        const std::size_t minute = pick(60), hour = pick(24), day = 1 + pick(28), month = 1 + pick(12);
+        std::size_t year = 1990 + pick(80);
+        if (marked && mix.due >= 0)
+            year = pick(100) < static_cast<std::size_t>(mix.due) ? 2030 + pick(40) : 1990 + pick(30);
+        std::snprintf(head, sizeof head, "%04zu/%02zu/%02zu %02zu:%02zu %c", year, month, day, hour, minute,
+                      marked ? '*' : ' ');
         line = head;
         const std::size_t n = 1 + pick(6);
         for (std::size_t k = 0; k < n; ++k) {
@@ -87,12 +113,26 @@ void schedule(Out& out, std::size_t bytes) {
             line += words[pick(std::size(words))];
         }
         const std::size_t roll = pick(1000);
-        if (roll < 50)
-            line += kai_after[pick(std::size(kai_after))];
-        else if (roll < 60)
-            line += straddle;
-        else if (roll < 62)
+        const std::size_t meetings = mix.meetings * 10, straddles = meetings + mix.straddle * 10;
+        std::string_view ending;
+        if (roll < meetings)
+            ending = kai_after[pick(std::size(kai_after))];
+        else if (roll < straddles)
+            ending = straddle;
+        else if (roll < straddles + 2 && mix.length == 0)
             line.append(200 + pick(300), 'x');  // a few hundred-byte lines
+        if (mix.length > 0) {
+            // The marker and the date stay; the text is cut or run on to the
+            // length, with what makes the line a meeting (or a straddle) kept.
+            const std::size_t room = mix.length - 2;  // for CR LF
+            std::string text = line.substr(18);
+            while (text.size() + ending.size() + 18 < room) text += words[pick(std::size(words))];
+            text += ending;
+            line = line.substr(0, 18) + text.substr(text.size() > room - 18 ? text.size() - (room - 18) : 0);
+            line.resize(room, ' ');
+        } else {
+            line += ending;
+        }
         line += "\r\n";
         out.put(line);
     }
@@ -111,14 +151,32 @@ void one_line(Out& out, std::size_t bytes, std::string_view unit, std::string_vi
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_schedule schedule|hostile|ordinary|small FILE [BYTES]\n");
+        std::fprintf(stderr, "usage: make_schedule schedule|hostile|ordinary|small FILE [BYTES] [NAME=N...]\n");
         return 2;
     }
     const std::string_view kind = argv[1];
     const std::size_t bytes = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 0;
     Out out(argv[2]);
     if (kind == "schedule") {
-        schedule(out, bytes);
+        Mix mix;
+        for (int i = 4; i < argc; ++i) {
+            const std::string_view arg = argv[i];
+            const auto eq = arg.find('=');
+            const std::string_view name = arg.substr(0, eq);
+            const long value = eq == std::string_view::npos ? -1 : std::strtol(argv[i] + eq + 1, nullptr, 10);
+            if (value < 0 ||
+                (name != "marked" && name != "due" && name != "meetings" && name != "straddle" && name != "length") ||
+                (name == "length" && value < 20)) {
+                std::fprintf(stderr, "make_schedule: %s: not a mix of the schedule\n", argv[i]);
+                return 2;
+            }
+            if (name == "marked") mix.marked = static_cast<std::size_t>(value);
+            if (name == "due") mix.due = value;
+            if (name == "meetings") mix.meetings = static_cast<std::size_t>(value);
+            if (name == "straddle") mix.straddle = static_cast<std::size_t>(value);
+            if (name == "length") mix.length = static_cast<std::size_t>(value);
+        }
+        schedule(out, bytes, mix);
     } else if (kind == "hostile") {
         // One lead byte first: from then on every 89 is a second byte, so each
         // of the candidates, two bytes apart, is off a character boundary.

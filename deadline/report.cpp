@@ -28,6 +28,29 @@ std::string_view zen(std::int32_t digit) {
     return texts::zen_digits.sjis.substr(static_cast<std::size_t>(digit) * 2, 2);
 }
 
+// The words of a report line's format around its last conversion: the
+// format is "%2s/%2s %s", before_last, "%s" (the label or the count),
+// after_last and an LF. Cut at compile time, so that writing a line copies
+// pieces of known length.
+struct LineWords {
+    std::string_view before_last, after_last;
+};
+
+constexpr std::string_view line_head = "%2s/%2s %s";
+
+constexpr LineWords words_of(std::string_view fmt) {
+    const std::size_t last = fmt.rfind("%s");
+    return {fmt.substr(line_head.size(), last - line_head.size()), fmt.substr(last + 2, fmt.size() - last - 3)};
+}
+
+constexpr bool has_line_shape(std::string_view fmt) {
+    return fmt.starts_with(line_head) && fmt.ends_with("\n") && fmt.rfind("%s") > line_head.size();
+}
+static_assert(has_line_shape(texts::label_line.sjis) && has_line_shape(texts::countdown_line.sjis));
+
+constexpr LineWords label_words = words_of(texts::label_line.sjis);
+constexpr LineWords countdown_words = words_of(texts::countdown_line.sjis);
+
 // What became of a marked record.
 enum class Verdict {
     reported,   // a line of the report
@@ -51,6 +74,11 @@ private:
 
     // Writes the report line of a marked record, if it is due.
     Verdict report_record(std::string_view buff);
+
+    // Writes a report line of the format whose words are W.
+    template <const struct LineWords& W>
+    void write_line(const dostext::Format& format, std::string_view sm, std::string_view sd, std::string_view ch,
+                    std::string_view last);
 
     std::int32_t today_;
     std::int32_t within_;
@@ -104,12 +132,47 @@ Verdict Countdown::report_record(std::string_view buff) {
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
     if (da < 0 || da > within_) return Verdict::not_due;
     if (da <= 2) {
-        out_.format(label_line_, {sm, sd, ch, texts::mes[da].sjis});
+        write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
     } else {
         ZenBuffer dnum;
-        out_.format(countdown_line_, {sm, sd, ch, num_to_zen(dnum, da)});
+        write_line<countdown_words>(countdown_line_, sm, sd, ch, num_to_zen(dnum, da));
     }
     return Verdict::reported;
+}
+
+// Most report lines are short: each goes into the writer's buffer in one
+// pass, its fixed pieces of known length; a line too long for the buffer
+// takes the general way.
+template <const LineWords& W>
+void Countdown::write_line(const dostext::Format& format, std::string_view sm, std::string_view sd, std::string_view ch,
+                           std::string_view last) {
+    char* const start =
+        out_.room(sm.size() + sd.size() + ch.size() + last.size() + 8 + W.before_last.size() + W.after_last.size());
+    if (!start) {
+        out_.format(format, {sm, sd, ch, last});
+        return;
+    }
+    char* p = start;
+    const auto two = [&p](std::string_view field) {  // %2s
+        if (field.size() < 2) *p++ = ' ';
+        if (field.size() < 1) *p++ = ' ';
+        for (const char c : field) *p++ = c;
+    };
+    two(sm);
+    *p++ = '/';
+    two(sd);
+    *p++ = ' ';
+    std::memcpy(p, ch.data(), ch.size());
+    p += ch.size();
+    std::memcpy(p, W.before_last.data(), W.before_last.size());
+    p += W.before_last.size();
+    std::memcpy(p, last.data(), last.size());
+    p += last.size();
+    std::memcpy(p, W.after_last.data(), W.after_last.size());
+    p += W.after_last.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    out_.advance(static_cast<std::size_t>(p - start));
 }
 
 }  // namespace
@@ -117,17 +180,17 @@ Verdict Countdown::report_record(std::string_view buff) {
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
     char digits[12];
     const char* const end = std::to_chars(digits, digits + sizeof digits, num).ptr;
-    std::size_t n = 0;
-    const auto append = [&](std::string_view s) {
-        std::memcpy(dnum.data() + n, s.data(), s.size());
-        n += s.size();
+    char* p = dnum.data();
+    const auto append = [&p](std::string_view two) {
+        *p++ = two[0];
+        *p++ = two[1];
     };
-    append(" ");
+    *p++ = ' ';
     // The tens place of a one-digit count shows as a full-width space, so
     // that counts of one and two digits line up; other leading zeros go.
     if (end - digits == 1) append(texts::zen_space.sjis);
-    for (const char* p = digits; p != end; ++p) append(zen(*p - '0'));
-    return {dnum.data(), n};
+    for (const char* d = digits; d != end; ++d) append(zen(*d - '0'));
+    return {dnum.data(), static_cast<std::size_t>(p - dnum.data())};
 }
 
 namespace {

@@ -1,17 +1,27 @@
 #include "dostext/io.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "dostext/platform.hpp"
 
 namespace dostext {
 
-void Buffer::grow(std::size_t size, std::size_t keep) {
-    std::unique_ptr<char[]> bigger(new char[size]);
-    if (keep > 0) std::memcpy(bigger.get(), data_.get(), keep);
-    data_ = std::move(bigger);
+Buffer::Buffer(std::size_t size) {
+    if (size > 0) grow(size);
+}
+
+Buffer::~Buffer() {
+    std::free(data_);
+}
+
+void Buffer::grow(std::size_t size) {
+    void* const bigger = std::realloc(data_, size);
+    if (!bigger) throw std::bad_alloc();
+    data_ = static_cast<char*>(bigger);
     size_ = size;
 }
 

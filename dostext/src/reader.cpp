@@ -20,8 +20,10 @@ constexpr auto npos = std::string_view::npos;
 // character.
 LineSpan line_around(std::string_view chunk, std::size_t pos) {
     LineSpan line;
-    // Back to the line's start, or to a NUL on the way, which ends its content.
-    const std::size_t back = rfind_either(chunk, 0, pos, '\n', '\0');
+    // Back to the line's start, or to a NUL on the way, which ends its content;
+    // no way back from a byte that starts its line, as a marked record's does.
+    const bool starts_line = pos == 0 || chunk[pos - 1] == '\n';
+    const std::size_t back = starts_line ? (pos == 0 ? npos : pos - 1) : rfind_either(chunk, 0, pos, '\n', '\0');
     std::size_t stop;  // the first LF or NUL of the line at or after the content's end
     if (back == npos || chunk[back] == '\n') {
         line.start = back == npos ? 0 : back + 1;
@@ -81,7 +83,8 @@ std::string_view LineReader::next_chunk() {
 }
 
 void LineReader::fill() {
-    if (pos_ > 0) {
+    if (buf_.size() == 0) buf_.grow(block_ * blocks_per_buffer);
+    if (buf_.size() - end_ < block_ && pos_ > 0 && end_ - pos_ <= buf_.size() / 2) {
         // Only the unfinished line is kept; it moves to the front.
         std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
         end_ -= pos_;
@@ -89,10 +92,13 @@ void LineReader::fill() {
         scanned_ -= pos_;
         pos_ = 0;
     }
-    // Grows only while one line fills the buffer, so memory follows the
-    // longest line, never the file.
-    if (buf_.size() - end_ < block_) buf_.grow(std::max(buf_.size() * 2, end_ + block_), end_);
-    const std::size_t n = source_.read(buf_.data() + end_, buf_.size() - end_);
+    // Grows only while one line fills most of the buffer, so memory follows
+    // the longest line, never the file; by half, so that a long line needs at
+    // most half as much again.
+    if (buf_.size() - end_ < block_) buf_.grow(std::max(buf_.size() + buf_.size() / 2, end_ + block_));
+    // A block at a time, however much is free: from a pipe, the bytes that
+    // have come are looked at without waiting for a whole buffer of them.
+    const std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
     if (n == 0) done_ = true;
     end_ += n;
 }

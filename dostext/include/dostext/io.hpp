@@ -14,17 +14,23 @@ namespace dostext {
 
 // Bytes that are not zeroed when allocated: a large buffer costs memory only
 // where it is written, so a run on a three-line file starts as fast as cat.
+// Throws std::bad_alloc when there is no memory for it.
 class Buffer {
 public:
-    explicit Buffer(std::size_t size = 0) : data_(size > 0 ? new char[size] : nullptr), size_(size) {}
-    char* data() { return data_.get(); }
+    explicit Buffer(std::size_t size = 0);
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer();
+    char* data() { return data_; }
     std::size_t size() const { return size_; }
-    // Grows to size bytes, keeping the first keep of them.
-    void grow(std::size_t size, std::size_t keep);
+    // Grows to size bytes, keeping what it holds. Large buffers grow in
+    // place or have their pages moved by the system (realloc), so that a
+    // long line is not copied again, nor fresh pages touched, at each step.
+    void grow(std::size_t size);
 
 private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 class ByteSource {

@@ -97,15 +97,45 @@ AVX2 std::size_t count_byte(std::string_view s, std::size_t from, std::size_t en
     return count + searches::sse2.count_byte(s, i, end, c);
 }
 
-// Line ends lie close together, so their searches keep to the SSE2 steps.
-// Called, not copied into the table, so that the table is a constant, set
-// before any code runs.
-std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
-    return searches::sse2.find_either(s, from, a, b);
+// Which of the 64 bytes at p are a or b.
+AVX2 std::uint64_t either_mask(const char* p, __m256i va, __m256i vb) {
+    const __m256i x0 = load(p), x1 = load(p + 32);
+    return mask_of(_mm256_or_si256(_mm256_cmpeq_epi8(x0, va), _mm256_cmpeq_epi8(x0, vb)),
+                   _mm256_or_si256(_mm256_cmpeq_epi8(x1, va), _mm256_cmpeq_epi8(x1, vb)));
 }
 
-std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, char a, char b) {
-    return searches::sse2.rfind_either(s, from, end, a, b);
+// Line ends mostly lie close together, where the SSE2 steps serve; a long
+// line is searched 64 bytes a step.
+AVX2 std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    if (i < n && n - i >= wide_enough) {
+        // The first 64 bytes with the SSE2 steps: most searches end there.
+        if (const std::size_t hit = searches::sse2.find_either(s.substr(0, i + 64), i, a, b); hit != npos) return hit;
+        i += 64;
+        const __m256i va = _mm256_set1_epi8(a);
+        const __m256i vb = _mm256_set1_epi8(b);
+        for (; i + 64 <= n; i += 64)
+            if (const std::uint64_t m = either_mask(d + i, va, vb))
+                return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+    return searches::sse2.find_either(s, i, a, b);
+}
+
+AVX2 std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, char a, char b) {
+    const char* d = s.data();
+    std::size_t i = std::min(end, s.size());
+    if (i > from && i - from >= wide_enough) {
+        if (const std::size_t hit = searches::sse2.rfind_either(s, i - 64, i, a, b); hit != npos) return hit;
+        i -= 64;
+        const __m256i va = _mm256_set1_epi8(a);
+        const __m256i vb = _mm256_set1_epi8(b);
+        for (; i - from >= 64; i -= 64)
+            if (const std::uint64_t m = either_mask(d + i - 64, va, vb))
+                return i - 1 - static_cast<std::size_t>(std::countl_zero(m));
+    }
+    return searches::sse2.rfind_either(s, from, i, a, b);
 }
 
 }  // namespace steps

@@ -84,17 +84,19 @@ std::string_view LineReader::next_chunk() {
 
 void LineReader::fill() {
     if (buf_.size() == 0) buf_.grow(block_ * blocks_per_buffer);
-    if (buf_.size() - end_ < block_ && pos_ > 0 && end_ - pos_ <= buf_.size() / 2) {
-        // Only the unfinished line is kept; it moves to the front.
+    // Only the unfinished line is kept; it moves to the front while it is
+    // short next to the buffer. A longer one makes the buffer grow instead,
+    // to four times the longest line or so, so that a long line is moved
+    // about once for every three read, not once for every block.
+    if (buf_.size() - end_ < block_ && pos_ > 0 && end_ - pos_ <= buf_.size() / 4) {
         std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
         end_ -= pos_;
         checked_ -= pos_;
         scanned_ -= pos_;
         pos_ = 0;
     }
-    // Grows only while one line fills most of the buffer, so memory follows
-    // the longest line, never the file; by half, so that a long line needs at
-    // most half as much again.
+    // Grows only while one line fills much of the buffer, so memory follows
+    // the longest line, never the file; by half at a time.
     if (buf_.size() - end_ < block_) buf_.grow(std::max(buf_.size() + buf_.size() / 2, end_ + block_));
     // A block at a time, however much is free: from a pipe, the bytes that
     // have come are looked at without waiting for a whole buffer of them.

@@ -39,7 +39,7 @@ public:
     // The buffer holds this many blocks to begin with, so that a line that
     // spans blocks is rarely moved: what is left of a buffer's last line goes
     // to its front only when less than a block is free behind it.
-    static constexpr std::size_t blocks_per_buffer = 16;
+    static constexpr std::size_t blocks_per_buffer = 2;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);
 

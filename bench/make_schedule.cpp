@@ -12,7 +12,9 @@
 //                                                     included (at least 20) [as
 //                                                     it comes: 30-60, a few 500]
 //   make_schedule hostile FILE BYTES    one line of lead bytes, 89 EF all through it
-//   make_schedule ordinary FILE BYTES   one line of ordinary Shift_JIS text
+//   make_schedule ordinary FILE BYTES [LENGTH]
+//                                       one line of ordinary Shift_JIS text, or
+//                                       the same bytes cut into lines of LENGTH
 //   make_schedule small FILE            three lines
 // Words are Shift_JIS; the readable form stands beside each.
 
@@ -147,6 +149,18 @@ void one_line(Out& out, std::size_t bytes, std::string_view unit, std::string_vi
     out.put("\r\n");
 }
 
+// The bytes of one_line(unit), with CR LF after every length of them.
+void cut_lines(Out& out, std::size_t bytes, std::string_view unit, std::size_t length) {
+    std::string text;
+    for (std::size_t written = 0; written < bytes;) {
+        while (text.size() < length) text += unit;
+        out.put(std::string_view(text).substr(0, length));
+        out.put("\r\n");
+        written += length;
+        text.erase(0, length);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +196,11 @@ int main(int argc, char** argv) {
         // of the candidates, two bytes apart, is off a character boundary.
         one_line(out, bytes, "\x89\xEF", "\x81");
     } else if (kind == "ordinary") {
-        one_line(out, bytes, "\x91\xC5\x8D\x87\x82\xB9 abc ", "");
+        const std::string_view unit = "\x91\xC5\x8D\x87\x82\xB9 abc ";
+        if (argc > 4)
+            cut_lines(out, bytes, unit, std::strtoull(argv[4], nullptr, 10));
+        else
+            one_line(out, bytes, unit, "");
     } else if (kind == "small") {
         out.put("2030/01/01 09:00 *\x92\xF7\x90\xD8\r\n2030/01/02 10:00  \x89\xEF\x8B\x63\r\n2030/01/03 11:00  x\r\n");
     } else {

@@ -44,16 +44,35 @@ if [ "$mode" = smoke ]; then
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
   size=200000 line=100000 runs=(--runs 2) start_runs=(--warmup 1 --runs 5)
+  small_size=60000 long_line=200000
 else
   data=$root/build/bench-data
   mkdir -p "$data"
   size=200000000 line=10000000 runs=(--warmup 3 --runs 10) start_runs=(--warmup 100 --runs 1000)
+  small_size=61000000 long_line=50000000
 fi
 sched=$data/AD_SCHED.DAT
 [ -s "$sched.$size" ] || { "$make_schedule" schedule "$sched" "$size" && touch "$sched.$size"; }
 "$make_schedule" small "$data/small.dat"
 "$make_schedule" hostile "$data/hostile.dat" "$line"
 "$make_schedule" ordinary "$data/ordinary.dat" "$line"
+# Other shapes of schedule file, each of one mix (see make_schedule.cpp),
+# made once for each size and mix.
+shape() {  # shape NAME BYTES MIX...
+  local name=$1 bytes=$2
+  shift 2
+  local stamp="$data/$name.dat.$bytes.${*// /_}"
+  [ -s "$stamp" ] || { "$make_schedule" schedule "$data/$name.dat" "$bytes" "$@" && echo ok >"$stamp"; }
+}
+shape due "$small_size" marked=50 due=100
+shape short "$size" length=20 marked=15
+shape meetings "$small_size" meetings=66
+shape long_few "$size" length=100000 meetings=2
+shape long_all "$size" length=100000 meetings=100
+shape past "$size" marked=20 due=10 straddle=10
+"$make_schedule" ordinary "$data/one_line.dat" "$long_line"
+"$make_schedule" ordinary "$data/cut_lines.dat" "$long_line" 100000
+"$make_schedule" hostile "$data/hostile_long.dat" "$long_line"
 printf '\x89\xef\n' >"$data/kai.pat"
 today=$(date +%Y%m%d)
 export LC_ALL=C
@@ -124,7 +143,39 @@ measure start -N --output=pipe "${start_runs[@]}" -- \
   qoriven_start "$qoriven $data/small.dat" \
   cat_start "cat $data/small.dat"
 
+# The shapes: each tool beside what its targets are set against (grep ends
+# with status 1 where a small smoke file holds no match).
+measure shapes -N -i --output=pipe "${runs[@]}" -- \
+  due_tarvosk "$tarvosk $data/due.dat" \
+  due_cat "cat $data/due.dat" \
+  short_tarvosk "$tarvosk $data/short.dat" \
+  short_wc "wc -l $data/short.dat" \
+  meetings_qoriven "$qoriven $data/meetings.dat" \
+  meetings_cat "cat $data/meetings.dat" \
+  meetings_grep "grep -aF -f $data/kai.pat $data/meetings.dat"
+measure long -N -i --output=pipe "${runs[@]}" -- \
+  few_qoriven "$qoriven $data/long_few.dat" \
+  few_grep "grep -aF -f $data/kai.pat $data/long_few.dat" \
+  few_cat "cat $data/long_few.dat" \
+  all_qoriven "$qoriven $data/long_all.dat" \
+  all_grep "grep -aF -f $data/kai.pat $data/long_all.dat" \
+  all_cat "cat $data/long_all.dat"
+measure one_line -N -i --output=pipe "${runs[@]}" -- \
+  one_tarvosk "$tarvosk $data/one_line.dat" \
+  cut_tarvosk "$tarvosk $data/cut_lines.dat" \
+  one_qoriven "$qoriven $data/one_line.dat" \
+  cut_qoriven "$qoriven $data/cut_lines.dat" \
+  hostile_long "$qoriven $data/hostile_long.dat" \
+  hostile_grep "grep -aF -f $data/kai.pat $data/hostile_long.dat"
+measure past -N -i --output=pipe "${runs[@]}" -- \
+  past_qoriven "$qoriven $data/past.dat" \
+  past_grep "grep -aF -f $data/kai.pat $data/past.dat" \
+  past_tarvosk "$tarvosk $data/past.dat" \
+  past_wc "wc -l $data/past.dat"
+
 rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+rss_one_tarvosk=$(rss "$tarvosk" "$data/one_line.dat")
+rss_one_qoriven=$(rss "$qoriven" "$data/one_line.dat")
 rss_tarvosk=$(rss "$tarvosk" "$sched")
 rss_qoriven=$(rss "$qoriven" "$sched")
 
@@ -143,10 +194,10 @@ row() {  # row LABEL A B TARGET: the ratio of medians A / B against a target
   printf '%-34s %8s ±%-6s %8s ±%-6s %6s  %6s  %s\n' "$1" "$(ms "${median[$2]}")" "$(ms "${spread[$2]}")" \
     "$(ms "${median[$3]}")" "$(ms "${spread[$3]}")" "$ratio" "$4" "$verdict"
 }
-memrow() {
-  local verdict
-  verdict=$(awk -v k="$2" 'BEGIN { print (k <= 4096) ? "met" : "MISSED" }')
-  printf '%-34s %8s KiB %27s  %6s  %s\n' "$1" "$2" "" "4096" "$verdict"
+memrow() {  # memrow LABEL KIB [TARGET-KIB]
+  local verdict target=${3:-4096}
+  verdict=$(awk -v k="$2" -v t="$target" 'BEGIN { print (k <= t) ? "met" : "MISSED" }')
+  printf '%-34s %8s KiB %27s  %6s  %s\n' "$1" "$2" "" "$target" "$verdict"
 }
 
 echo
@@ -164,6 +215,27 @@ row "start-up tarvosk / cat" tarvosk_start cat_start 1.0
 row "start-up qoriven / cat" qoriven_start cat_start 1.0
 memrow "peak memory tarvosk" "$rss_tarvosk"
 memrow "peak memory qoriven" "$rss_qoriven"
+echo
+echo "other shapes: half the records marked and due ($small_size bytes); 20-byte records, 15% marked;"
+echo "two thirds of the lines with 会 ($small_size bytes); 100 KB lines; one line of $long_line bytes;"
+echo "20% marked, most in the past, 10% of the lines with 89 EF across two characters"
+row "tarvosk, half marked / cat" due_tarvosk due_cat 3.0
+row "tarvosk, 20-byte records / wc -l" short_tarvosk short_wc 2.0
+row "qoriven, 2/3 meetings / cat" meetings_qoriven meetings_cat 3.0
+row "qoriven, 2/3 meetings / grep" meetings_qoriven meetings_grep 0.6
+row "qoriven, 100 KB lines, few / grep" few_qoriven few_grep 0.8
+row "qoriven, 100 KB lines, few / cat" few_qoriven few_cat 1.4
+row "qoriven, 100 KB lines, all / grep" all_qoriven all_grep 0.8
+row "qoriven, 100 KB lines, all / cat" all_qoriven all_cat 1.4
+row "tarvosk, one line / 100 KB lines" one_tarvosk cut_tarvosk 2.0
+row "qoriven, one line / 100 KB lines" one_qoriven cut_qoriven 2.0
+row "qoriven, hostile line / grep" hostile_long hostile_grep 1.0
+row "qoriven, mostly past / grep" past_qoriven past_grep 0.7
+row "tarvosk, mostly past / wc -l" past_tarvosk past_wc 1.5
+# Half as much again as the line, beside the 2 MiB the program needs anyway.
+line_kib=$((long_line * 3 / 2 / 1024 + 2048))
+memrow "peak memory tarvosk, one line" "$rss_one_tarvosk" "$line_kib"
+memrow "peak memory qoriven, one line" "$rss_one_qoriven" "$line_kib"
 echo
 echo "lines holding 会: qoriven $lines_qoriven, grep -aF $lines_grep (counts 89 EF across two characters), nkf pipeline $lines_nkf"
 

@@ -128,31 +128,4 @@ inline constexpr dostext::CommandTexts command{banner,
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
 
-inline constexpr Text all[] = {
-    banner,
-    usage[0],
-    usage[1],
-    usage[2],
-    not_found,
-    cannot_read,
-    cannot_write,
-    no_memory,
-    key,
-    unknown_option,
-    missing_value,
-    cause_not_found,
-    cause_no_permission,
-    cause_folder,
-    cause_other,
-    looks_like_utf8,
-    output_is_input,
-    output_is_folder,
-    cannot_create,
-    cannot_replace,
-    interrupted,
-    memo_cannot_write,
-    bad_encoding,
-    same_as_output,
-};
-
 }  // namespace qoriven::texts

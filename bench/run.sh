@@ -61,7 +61,8 @@ sched=$data/AD_SCHED.DAT
 shape() {  # shape NAME BYTES MIX...
   local name=$1 bytes=$2
   shift 2
-  local stamp="$data/$name.dat.$bytes.${*// /_}"
+  local mix="$*"
+  local stamp="$data/$name.dat.$bytes.${mix// /.}"
   [ -s "$stamp" ] || { "$make_schedule" schedule "$data/$name.dat" "$bytes" "$@" && echo ok >"$stamp"; }
 }
 shape due "$small_size" marked=50 due=100

@@ -121,9 +121,6 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        // Wine hands a redirected file over as a handle that does not tell
-        // which file it is; Windows itself does.
-        if (under_wine() && c.args.find(" - ") != std::string::npos) continue;
         std::string expected_err = c.err;
         if (!t.is_deadline() && c.args.find("folder") != std::string::npos)
             expected_err = "folder はフォルダなので、メモを書けません\n";

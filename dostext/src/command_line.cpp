@@ -89,13 +89,12 @@ bool refuse_own_output(const Input& input, const char* name, const ByteSink& out
     return true;
 }
 
-std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,
-                                    const CommandTexts& texts, Writer& err) {
+std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const CommandTexts& texts, Writer& err) {
     // What the handler of a signal writes, as every message: CR LF.
     std::string interrupted;
     for (const char c : texts.interrupted.sjis)
         interrupted += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
-    auto opening = MemoFile::create(path, input.stream, input_name, interrupted);
+    auto opening = MemoFile::create(path, input.stream, interrupted);
     const std::string name = display_name(path);
     switch (opening.refusal) {
         case MemoFile::Refusal::none:

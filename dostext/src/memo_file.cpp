@@ -81,28 +81,12 @@ HANDLE open_to_look(const char* path) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool same_file(HANDLE a, HANDLE b) {
-    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-    return GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-           ia.nFileIndexLow == ib.nFileIndexLow;
-}
-
-// Whether the input is the file at path. A named input is looked at by its
-// name: the handle of a stream is not always one that tells its identity
-// (under wine, for one).
-bool is_input(std::FILE* input, const char* input_name, const char* path) {
+// Whether the input is the file at path.
+bool is_input(std::FILE* input, const char* path) {
     const HANDLE out = open_to_look(path);
     if (out == INVALID_HANDLE_VALUE) return false;
-    bool same = false;
-    if (input_name && std::strcmp(input_name, "-") != 0) {
-        const HANDLE in = open_to_look(input_name);
-        same = in != INVALID_HANDLE_VALUE && same_file(in, out);
-        if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
-    } else if (input) {
-        const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
-        same = in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file(in, out);
-    }
+    const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
+    const bool same = in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file_handles(in, out);
     CloseHandle(out);
     return same;
 }
@@ -125,15 +109,14 @@ int errno_of(DWORD code) {
 
 }  // namespace
 
-MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const char* input_name,
-                                   std::string_view interrupted) {
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
     Opening opening;
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         opening.refusal = Refusal::is_folder;
         return opening;
     }
-    if (attributes != INVALID_FILE_ATTRIBUTES && is_input(input, input_name, path)) {
+    if (input && attributes != INVALID_FILE_ATTRIBUTES && is_input(input, path)) {
         opening.refusal = Refusal::is_input;
         return opening;
     }
@@ -220,7 +203,7 @@ void on_signal(int) {
 
 }  // namespace
 
-MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, const char*, std::string_view interrupted) {
+MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
     Opening opening;
     struct stat old {};
     const bool exists = stat(path, &old) == 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #ifdef _WIN32
@@ -247,15 +248,26 @@ bool write_all(std::FILE* f, const char* src, std::size_t n) {
 #endif
 }
 
+#ifdef _WIN32
+bool same_file_handles(void* a, void* b) {
+    // The file's id and its volume's serial number. Wine gives a redirected
+    // standard stream the id but a serial number of 0, and no older kind of
+    // identity at all; a 0 is taken to match any volume.
+    FILE_ID_INFO ia{}, ib{};
+    if (!GetFileInformationByHandleEx(a, FileIdInfo, &ia, sizeof ia) ||
+        !GetFileInformationByHandleEx(b, FileIdInfo, &ib, sizeof ib))
+        return false;
+    const bool same_volume =
+        ia.VolumeSerialNumber == ib.VolumeSerialNumber || ia.VolumeSerialNumber == 0 || ib.VolumeSerialNumber == 0;
+    return same_volume && std::memcmp(&ia.FileId, &ib.FileId, sizeof ia.FileId) == 0;
+}
+#endif
+
 bool same_regular_file(std::FILE* a, std::FILE* b) {
 #ifdef _WIN32
     const HANDLE ha = handle_of(a);
     const HANDLE hb = handle_of(b);
-    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-    return GetFileType(ha) == FILE_TYPE_DISK && GetFileType(hb) == FILE_TYPE_DISK &&
-           GetFileInformationByHandle(ha, &ia) && GetFileInformationByHandle(hb, &ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-           ia.nFileIndexLow == ib.nFileIndexLow;
+    return GetFileType(ha) == FILE_TYPE_DISK && GetFileType(hb) == FILE_TYPE_DISK && same_file_handles(ha, hb);
 #else
     struct stat sa {
     }, sb{};

@@ -117,8 +117,7 @@ bool refuse_own_output(const Input& input, const char* name, const ByteSink& out
                        Writer& err);
 
 // The memo file of -o, or null when it is refused (told on err).
-std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const char* input_name,
-                                    const CommandTexts& texts, Writer& err);
+std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const CommandTexts& texts, Writer& err);
 
 // Ends a run that wrote into memo with status: the memo takes its place if
 // the run completed, and stays as it was if not. Returns the exit status.
@@ -159,7 +158,7 @@ int write_memo(const CommandLine& line, const Input& input, ByteSink& out_sink, 
                const FailureTexts& failures, const FailureTexts& memo_failures, Scan&& scan) {
     if (!line.output && refuse_own_output(input, line.file, out_sink, texts, err)) return 1;
     std::unique_ptr<MemoFile> memo;
-    if (line.output && !(memo = open_memo(line.output, input, line.file, texts, err))) return 1;
+    if (line.output && !(memo = open_memo(line.output, input, texts, err))) return 1;
     FileSource file(input.stream);
     Utf8Sniffer source(file, err, texts.looks_like_utf8);
     int status = 0;

@@ -22,11 +22,10 @@ public:
     };
 
     // Creates the new file for the memo at path, refusing a path that names
-    // a folder or the input itself (input, opened from input_name, which is
-    // "-" for standard input). interrupted is written on standard error
+    // a folder or the input itself. interrupted is written on standard error
     // if a signal (Ctrl-C, SIGTERM) ends the run; the new file is removed
     // then too.
-    static Opening create(const char* path, std::FILE* input, const char* input_name, std::string_view interrupted);
+    static Opening create(const char* path, std::FILE* input, std::string_view interrupted);
 
     MemoFile(const MemoFile&) = delete;
     MemoFile& operator=(const MemoFile&) = delete;

@@ -33,6 +33,9 @@ std::string display_name(std::string_view path);
 #ifdef _WIN32
 // UTF-8 to the wide form of Windows' own calls.
 std::wstring wide(std::string_view utf8);
+
+// Whether two open handles (HANDLE) are the same file.
+bool same_file_handles(void* a, void* b);
 #endif
 
 // The tools write CR LF themselves. Where the C library would turn every LF

@@ -18,6 +18,17 @@ constexpr std::string_view mid(std::string_view ss, std::int16_t a, std::int16_t
 // first other byte. No digits give 0; too many wrap around as the 16-bit int
 // did.
 constexpr std::int16_t to_int16(std::string_view s) {
+    // The fields of a record are mostly two or four digits and nothing
+    // else: those are read at once, to the same value.
+    const auto digit = [&](std::size_t k) { return static_cast<unsigned>(s[k] - '0'); };
+    const auto all_digits = [&] {
+        for (const char c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    if (s.size() == 2 && all_digits()) return static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+    if (s.size() == 4 && all_digits())
+        return static_cast<std::int16_t>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;

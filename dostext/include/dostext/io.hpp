@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,11 +58,6 @@ public:
     // Whether this writes into the same regular file that input reads.
     virtual bool writes_into(std::FILE* /*input*/) const { return false; }
 };
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 class FileSource final : public ByteSource {
 public:

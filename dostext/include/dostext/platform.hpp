@@ -2,13 +2,13 @@
 // Everything that differs between DOS-like and Unix-like systems stays behind
 // these calls.
 
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dostext/io.hpp"
 
 namespace dostext {
 
@@ -44,6 +44,11 @@ bool same_file_handles(void* a, void* b);
 // buffer their output themselves, and stdio's own buffer would cost a copy
 // and, for a pipe, the system calls that choose its size.
 void prepare_stdio();
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Why a file could not be opened, in the terms a user acts on.
 enum class OpenFailure { none, not_found, no_permission, folder, other };

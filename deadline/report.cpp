@@ -196,7 +196,7 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
 namespace {
 
 enum OwnOption { today_option = dostext::own_ids, within_option };
-constexpr dostext::OptionSpec own_options[] = {
+constexpr dostext::Option own_options[] = {
     {today_option, '\0', "today", true},
     {within_option, '\0', "within", true},
 };

@@ -2,10 +2,10 @@
 
 namespace dostext {
 
-const OptionSpec* OptionParser::find(bool is_long, std::string_view name) const {
-    for (const auto& specs : specs_)
-        for (const OptionSpec& spec : specs)
-            if (is_long ? spec.long_name == name : spec.short_name == name[0]) return &spec;
+const Option* OptionParser::find(bool is_long, std::string_view name) const {
+    for (const auto& table : tables_)
+        for (const Option& option : table)
+            if (is_long ? option.long_name == name : option.short_name == name[0]) return &option;
     return nullptr;
 }
 
@@ -16,7 +16,7 @@ Arg OptionParser::next() {
 #ifdef _WIN32
         // What Windows users type for help.
         if (!options_ended_ && text == "/?")
-            if (const OptionSpec* help = find(true, "help")) return {Arg::option, help->id, {}, text};
+            if (const Option* help = find(true, "help")) return {Arg::option, help->id, {}, text};
 #endif
         i_ = args_.size();
         return {Arg::operand, 0, text, text};
@@ -34,13 +34,13 @@ Arg OptionParser::next() {
         name = name.substr(0, eq);
         has_attached = true;
     }
-    const OptionSpec* spec = name.empty() ? nullptr : find(is_long, name);
+    const Option* option = name.empty() ? nullptr : find(is_long, name);
     // --quiet=yes, or -qh: no option of ours.
-    if (!spec || (!spec->takes_value && has_attached)) return {Arg::unknown, 0, {}, text};
-    if (!spec->takes_value) return {Arg::option, spec->id, {}, text};
-    if (has_attached) return {Arg::option, spec->id, attached, text};
-    if (i_ >= args_.size() || args_[i_] == nullptr) return {Arg::missing_value, spec->id, {}, text};
-    return {Arg::option, spec->id, args_[i_++], text};
+    if (!option || (!option->takes_value && has_attached)) return {Arg::unknown, 0, {}, text};
+    if (!option->takes_value) return {Arg::option, option->id, {}, text};
+    if (has_attached) return {Arg::option, option->id, attached, text};
+    if (i_ >= args_.size() || args_[i_] == nullptr) return {Arg::missing_value, option->id, {}, text};
+    return {Arg::option, option->id, args_[i_++], text};
 }
 
 }  // namespace dostext

@@ -47,7 +47,7 @@ struct CommandTexts {
 // The ids of the options both tools take; a tool's own start at own_ids.
 enum CommonOption { help_option = 1, version_option, quiet_option, output_option, encoding_option, own_ids = 100 };
 
-inline constexpr OptionSpec common_options[] = {
+inline constexpr Option common_options[] = {
     {help_option, 'h', "help", false},         {version_option, '\0', "version", false},
     {quiet_option, 'q', "quiet", false},       {output_option, 'o', "output", true},
     {encoding_option, '\0', "encoding", true},
@@ -66,7 +66,7 @@ struct CommandLine {
 // Parses args; each of the tool's own options (from own) goes to
 // on_own(id, value).
 template <class OnOwn>
-CommandLine parse_command_line(std::span<const char* const> args, std::span<const OptionSpec> own, OnOwn&& on_own) {
+CommandLine parse_command_line(std::span<const char* const> args, std::span<const Option> own, OnOwn&& on_own) {
     CommandLine line;
     OptionParser parser(args, common_options, own);
     for (Arg arg = parser.next(); arg.kind != Arg::end; arg = parser.next()) {

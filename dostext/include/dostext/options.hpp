@@ -9,7 +9,7 @@
 
 namespace dostext {
 
-struct OptionSpec {
+struct Option {
     int id;
     char short_name;             // '\0': none
     std::string_view long_name;  // without the dashes; empty: none
@@ -19,7 +19,7 @@ struct OptionSpec {
 // What one argument turned out to be.
 struct Arg {
     enum Kind {
-        option,         // spec's id and, if it takes one, its value
+        option,         // the option's id and, if it takes one, its value
         operand,        // the file to read; "-" is standard input
         unknown,        // text names no option of the tool
         missing_value,  // text is an option that needs a value and got none
@@ -36,15 +36,15 @@ struct Arg {
 class OptionParser {
 public:
     // common: the options both tools take; own: the tool's.
-    OptionParser(std::span<const char* const> args, std::span<const OptionSpec> common, std::span<const OptionSpec> own)
-        : args_(args), specs_{common, own} {}
+    OptionParser(std::span<const char* const> args, std::span<const Option> common, std::span<const Option> own)
+        : args_(args), tables_{common, own} {}
     Arg next();
 
 private:
-    const OptionSpec* find(bool is_long, std::string_view name) const;
+    const Option* find(bool is_long, std::string_view name) const;
 
     std::span<const char* const> args_;
-    std::span<const OptionSpec> specs_[2];
+    std::span<const Option> tables_[2];
     std::size_t i_ = 1;
     bool options_ended_ = false;
 };

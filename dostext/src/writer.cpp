@@ -1,7 +1,6 @@
 #include "dostext/writer.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace dostext {
@@ -10,7 +9,6 @@ Format::Format(std::string_view fmt) {
     for (;;) {
         const auto stop = fmt.find_first_of("%\n");
         Piece piece{fmt.substr(0, stop), false, false, 0};
-        fixed_ += piece.literal.size();
         if (stop == std::string_view::npos) {
             pieces_.push_back(piece);
             return;
@@ -19,10 +17,8 @@ Format::Format(std::string_view fmt) {
         fmt.remove_prefix(stop + 1);
         if (is_lf) {
             piece.crlf = true;
-            fixed_ += 2;
         } else {
             piece.arg = true;
-            ++args_;
             if (!fmt.empty() && fmt.front() == '2') {
                 piece.width = 2;
                 fmt.remove_prefix(1);
@@ -70,29 +66,6 @@ char* Writer::room_after_flush(std::size_t n) {
 }
 
 void Writer::format(const Format& fmt, std::initializer_list<std::string_view> args) {
-    // Mostly a short line: it goes into the buffer in one pass, with one test
-    // for room, the widths being at most 2 bytes more per argument.
-    std::size_t most = fmt.fixed_ + 2 * fmt.args_;
-    for (const auto value : args) most += value.size();
-    if (char* const start = room(most)) {
-        char* p = start;
-        auto arg = args.begin();
-        for (const auto& piece : fmt.pieces_) {
-            std::memcpy(p, piece.literal.data(), piece.literal.size());
-            p += piece.literal.size();
-            if (piece.crlf) {
-                *p++ = '\r';
-                *p++ = '\n';
-            }
-            if (!piece.arg) continue;
-            const std::string_view value = arg != args.end() ? *arg++ : std::string_view{};
-            for (std::size_t k = value.size(); k < piece.width; ++k) *p++ = ' ';
-            if (!value.empty()) std::memcpy(p, value.data(), value.size());
-            p += value.size();
-        }
-        advance(static_cast<std::size_t>(p - start));
-        return;
-    }
     auto arg = args.begin();
     for (const auto& piece : fmt.pieces_) {
         put(piece.literal);

@@ -28,8 +28,6 @@ private:
         std::size_t width;         // right-aligned in this many bytes
     };
     std::vector<Piece> pieces_;
-    std::size_t fixed_ = 0;  // the bytes of the literals and line ends
-    std::size_t args_ = 0;   // how many arguments it takes
 };
 
 class Writer {

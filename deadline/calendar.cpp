@@ -5,17 +5,6 @@
 
 namespace tarvosk {
 
-namespace {
-constexpr std::string_view g_month[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-}
-
-std::int16_t get_month(std::string_view m_buff) {
-    for (std::int16_t i = 0; i < 12; ++i)
-        if (m_buff.substr(0, 3) == g_month[i]) return static_cast<std::int16_t>(i + 1);
-    return 0;
-}
-
 std::optional<Date> parse_iso_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
@@ -27,19 +16,13 @@ std::optional<Date> parse_iso_date(std::string_view text) {
     return date;
 }
 
-Date parse_date_text(std::string_view g_time) {
-    using dostext::mid;
-    using dostext::to_int16;
-    return {to_int16(mid(g_time, 21, 4)), get_month(mid(g_time, 5, 3)), to_int16(mid(g_time, 9, 2))};
-}
-
 std::optional<Date> to_date(long long year, int month, int day) {
     if (year < 1 || year > 32767 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     return Date{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)};
 }
 
-// From the broken-down time, not from its date text, whose four digits hold
-// no year after 9999 and before 1000.
+// From the broken-down local time itself: a date text of the ctime() kind
+// holds no year after 9999 or before 1000.
 std::optional<Date> get_date() {
     dostext::CalendarDate today{};
     if (!dostext::local_date_now(today)) return std::nullopt;

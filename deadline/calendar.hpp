@@ -51,12 +51,6 @@ constexpr int days_in_month(int y, int m) {
 // A real day written "YYYY-MM-DD" (years 1 to 9999), or nothing.
 std::optional<Date> parse_iso_date(std::string_view text);
 
-// 1 to 12 for "Jan" to "Dec" at the start of m_buff, 0 for anything else.
-std::int16_t get_month(std::string_view m_buff);
-
-// Today's date out of the ctime()-style date text, "Sat Feb 27 09:15:00 1993\n".
-Date parse_date_text(std::string_view g_time);
-
 // Today, as the local clock shows it; nothing where the system cannot tell
 // the date, or where its year does not fit a Date.
 std::optional<Date> get_date();

@@ -60,29 +60,6 @@ TEST(Nissuu, EveryDayFollowsTheDayBefore) {
     }
 }
 
-TEST(GetMonth, KnowsTheTwelveNames) {
-    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(tarvosk::get_month(names[i]), i + 1) << names[i];
-    EXPECT_EQ(tarvosk::get_month("Decimal"), 12);  // only three bytes count
-    EXPECT_EQ(tarvosk::get_month("dec"), 0);
-    EXPECT_EQ(tarvosk::get_month("De"), 0);
-    EXPECT_EQ(tarvosk::get_month(""), 0);
-}
-
-TEST(ParseDateText, CutsTheCtimeFields) {
-    const auto d = tarvosk::parse_date_text("Sat Feb 27 09:15:00 1993\n");
-    EXPECT_EQ(d.year, 1993);
-    EXPECT_EQ(d.month, 2);
-    EXPECT_EQ(d.day, 27);
-    const auto e = tarvosk::parse_date_text("Wed Jan 20 03:14:08 2038\n");
-    EXPECT_EQ(e.year, 2038);
-    EXPECT_EQ(e.month, 1);
-    EXPECT_EQ(e.day, 20);
-    const auto f = tarvosk::parse_date_text("Sun Dec  5 00:00:00 2100\n");  // ctime's own spacing
-    EXPECT_EQ(f.day, 5);
-    EXPECT_EQ(f.month, 12);
-}
-
 TEST(GetDate, IsTheLocalCalendarDate) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::time_t now = std::time(nullptr);

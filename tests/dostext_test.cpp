@@ -216,17 +216,29 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
     EXPECT_EQ(sink.data, "12345678");
 }
 
-// The clock's rendering, for moments past the 32-bit limit, in a zone where
+// The clock's local date, for moments past the 32-bit limit, in a zone where
 // the local date is not the UTC one.
-TEST(LocalDateText, IsTheLocalTimeAlsoBeyond2038) {
+TEST(LocalDate, IsTheLocalDateAlsoBeyond2038) {
     const char* saved = std::getenv("TZ");
     const std::string old = saved ? saved : "";
     setenv("TZ", "JST-9", 1);
     tzset();
-    EXPECT_EQ(dostext::local_date_text(0), "Thu Jan 01 09:00:00 1970\n");
-    // 2038-01-19 15:30 UTC, 44152 s after 2^31.
-    EXPECT_EQ(dostext::local_date_text(2147527800), "Wed Jan 20 00:30:00 2038\n");
-    EXPECT_EQ(dostext::local_date_text(4107510000), "Mon Mar 01 00:00:00 2100\n");
+    struct Case {
+        std::time_t when;
+        long long year;
+        int month, day;
+    } const cases[] = {
+        {0, 1970, 1, 1},
+        {2147527800, 2038, 1, 20},  // 2038-01-19 15:30 UTC, 44152 s after 2^31
+        {4107510000, 2100, 3, 1},   // no 29 February in 2100
+    };
+    for (const auto& c : cases) {
+        dostext::CalendarDate date{};
+        ASSERT_TRUE(dostext::local_date(c.when, date)) << c.when;
+        EXPECT_EQ(date.year, c.year) << c.when;
+        EXPECT_EQ(date.month, c.month) << c.when;
+        EXPECT_EQ(date.day, c.day) << c.when;
+    }
     if (saved)
         setenv("TZ", old.c_str(), 1);
     else

@@ -276,21 +276,4 @@ bool same_regular_file(std::FILE* a, std::FILE* b) {
 #endif
 }
 
-std::string local_date_text() {
-    return local_date_text(std::time(nullptr));
-}
-
-std::string local_date_text(std::time_t when) {
-    std::tm local{};
-#ifdef _WIN32
-    if (localtime_s(&local, &when) != 0) return {};
-#else
-    if (!localtime_r(&when, &local)) return {};
-#endif
-    // The C locale, never changed by these tools, gives the English names.
-    char text[64];
-    const std::size_t n = std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y\n", &local);
-    return std::string(text, n);
-}
-
 }  // namespace dostext

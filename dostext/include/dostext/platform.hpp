@@ -103,12 +103,4 @@ bool write_all(std::FILE* f, const char* src, std::size_t n);
 // its own input would read its output back.
 bool same_regular_file(std::FILE* a, std::FILE* b);
 
-// The current local time rendered like ctime(): "Sat Feb 27 09:15:00 1993\n".
-// The clock is read as 64-bit seconds, so this holds beyond January 2038.
-std::string local_date_text();
-
-// The same rendering for a given moment; empty where the system cannot
-// render it.
-std::string local_date_text(std::time_t when);
-
 }  // namespace dostext

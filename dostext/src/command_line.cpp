@@ -90,11 +90,13 @@ bool refuse_own_output(const Input& input, const char* name, const ByteSink& out
 }
 
 std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const CommandTexts& texts, Writer& err) {
-    // What the handler of a signal writes, as every message: CR LF.
-    std::string interrupted;
-    for (const char c : texts.interrupted.sjis)
-        interrupted += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
-    auto opening = MemoFile::create(path, input.stream, interrupted);
+    // What the handler of a signal writes, with CR LF as every message.
+    StringSink interrupted;
+    {
+        Writer w(interrupted, texts.interrupted.sjis.size() * 2);
+        w.text(texts.interrupted.sjis);
+    }
+    auto opening = MemoFile::create(path, input.stream, interrupted.data);
     const std::string name = display_name(path);
     switch (opening.refusal) {
         case MemoFile::Refusal::none:

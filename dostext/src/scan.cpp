@@ -15,6 +15,10 @@ void say(Writer& err, std::span<const Text> texts) {
     err.flush();
 }
 
+namespace {
+
+// The text straight to standard error, which needs no memory, CR LF and all;
+// status 1.
 int out_of_memory(const Text& no_memory) noexcept {
     for (const char c : no_memory.sjis) {
         if (c == '\n') std::fputc('\r', stderr);
@@ -23,8 +27,9 @@ int out_of_memory(const Text& no_memory) noexcept {
     return 1;
 }
 
-namespace {
-
+// With so little memory that not even the exception can be made, the C++
+// runtime ends the program through std::terminate: that, too, removes an
+// unfinished memo file, tells it and ends with status 1.
 const Text* terminate_text = nullptr;
 
 [[noreturn]] void on_terminate() {
@@ -35,13 +40,9 @@ const Text* terminate_text = nullptr;
 
 }  // namespace
 
-void end_on_terminate_as_out_of_memory(const Text& no_memory) noexcept {
+int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept {
     terminate_text = &no_memory;
     std::set_terminate(on_terminate);
-}
-
-int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept {
-    end_on_terminate_as_out_of_memory(no_memory);
     // Memory can run out before the run can tell it itself: at the start,
     // for the buffers, or in the streams.
     try {
@@ -49,12 +50,7 @@ int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept 
         const Arguments args(argc, argv);
         StandardSink out(stdout);
         StandardSink err(stderr);
-        const int status = run(args.view(), out, err);
-        // What the end of the text decides on a terminal (a lead byte or a
-        // CR held back) goes out before the streams close.
-        out.finish();
-        err.finish();
-        return status;
+        return run(args.view(), out, err);
     } catch (const std::bad_alloc&) {
         return out_of_memory(no_memory);
     }

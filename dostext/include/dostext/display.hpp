@@ -51,15 +51,17 @@ public:
     explicit StandardSink(std::FILE* f) : f_(f), file_(f) {}
     StandardSink(const StandardSink&) = delete;
     StandardSink& operator=(const StandardSink&) = delete;
+    // Shows what the end of the text decides (see finish()).
     ~StandardSink() override;
 
     void set_encoding(Encoding encoding) override;
     bool writes_into(std::FILE* input) const override;
     bool write(const char* src, std::size_t n) override;
+
+private:
     // Writes what the end of the text decides (a held lead byte, a held CR).
     bool finish();
 
-private:
     std::FILE* f_;
     FileSink file_;
     Form form_ = Form::sjis;

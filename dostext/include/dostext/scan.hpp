@@ -20,15 +20,6 @@ inline void say(Writer& err, const Text& text) {
     say(err, {&text, 1});
 }
 
-// What main() does when memory ran out where nothing else could tell it:
-// the text straight to standard error, which needs no memory, and status 1.
-int out_of_memory(const Text& no_memory) noexcept;
-
-// With so little memory that not even the exception can be made, the C++
-// runtime ends the program through std::terminate: from here on that, too,
-// removes an unfinished memo file, tells no_memory and ends with status 1.
-void end_on_terminate_as_out_of_memory(const Text& no_memory) noexcept;
-
 // The whole of main() for a tool whose run takes the arguments and the two
 // standard streams: the streams prepared, the arguments read as the system
 // gives them, the text's end shown, and memory that runs out at any point

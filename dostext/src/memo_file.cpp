@@ -10,8 +10,6 @@
 #include "dostext/platform.hpp"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <random>
@@ -76,21 +74,6 @@ void on_signal(int) {
     _exit(1);
 }
 
-HANDLE open_to_look(const char* path) {
-    return CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-// Whether the input is the file at path.
-bool is_input(std::FILE* input, const char* path) {
-    const HANDLE out = open_to_look(path);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
-    const bool same = in != INVALID_HANDLE_VALUE && GetFileType(in) == FILE_TYPE_DISK && same_file_handles(in, out);
-    CloseHandle(out);
-    return same;
-}
-
 int errno_of(DWORD code) {
     switch (code) {
         case ERROR_ACCESS_DENIED:
@@ -116,7 +99,7 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
         opening.refusal = Refusal::is_folder;
         return opening;
     }
-    if (input && attributes != INVALID_FILE_ATTRIBUTES && is_input(input, path)) {
+    if (input && attributes != INVALID_FILE_ATTRIBUTES && same_file_as(input, path)) {
         opening.refusal = Refusal::is_input;
         return opening;
     }
@@ -211,8 +194,7 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
         opening.refusal = Refusal::is_folder;
         return opening;
     }
-    struct stat in {};
-    if (exists && input && fstat(fileno(input), &in) == 0 && in.st_dev == old.st_dev && in.st_ino == old.st_ino) {
+    if (exists && input && same_file_as(input, path)) {
         opening.refusal = Refusal::is_input;
         return opening;
     }

@@ -249,7 +249,9 @@ bool write_all(std::FILE* f, const char* src, std::size_t n) {
 }
 
 #ifdef _WIN32
-bool same_file_handles(void* a, void* b) {
+namespace {
+
+bool same_file_handles(HANDLE a, HANDLE b) {
     // The file's id and its volume's serial number. Wine gives a redirected
     // standard stream the id but a serial number of 0, and no older kind of
     // identity at all; a 0 is taken to match any volume.
@@ -261,7 +263,25 @@ bool same_file_handles(void* a, void* b) {
         ia.VolumeSerialNumber == ib.VolumeSerialNumber || ia.VolumeSerialNumber == 0 || ib.VolumeSerialNumber == 0;
     return same_volume && std::memcmp(&ia.FileId, &ib.FileId, sizeof ia.FileId) == 0;
 }
+
+}  // namespace
 #endif
+
+bool same_file_as(std::FILE* f, const char* path) {
+#ifdef _WIN32
+    const HANDLE named = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const HANDLE open = handle_of(f);
+    const bool same = GetFileType(open) == FILE_TYPE_DISK && same_file_handles(open, named);
+    CloseHandle(named);
+    return same;
+#else
+    struct stat sf {
+    }, sp{};
+    return fstat(fileno(f), &sf) == 0 && stat(path, &sp) == 0 && sf.st_dev == sp.st_dev && sf.st_ino == sp.st_ino;
+#endif
+}
 
 bool same_regular_file(std::FILE* a, std::FILE* b) {
 #ifdef _WIN32

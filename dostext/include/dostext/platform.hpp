@@ -33,9 +33,6 @@ std::string display_name(std::string_view path);
 #ifdef _WIN32
 // UTF-8 to the wide form of Windows' own calls.
 std::wstring wide(std::string_view utf8);
-
-// Whether two open handles (HANDLE) are the same file.
-bool same_file_handles(void* a, void* b);
 #endif
 
 // The tools write CR LF themselves. Where the C library would turn every LF
@@ -98,6 +95,9 @@ bool local_date_now(CalendarDate& date);
 // Writes all n bytes to f, or returns false. A stream that a parent left
 // non-blocking is waited on when full, not taken to have failed.
 bool write_all(std::FILE* f, const char* src, std::size_t n);
+
+// Whether the open stream f is the file at path.
+bool same_file_as(std::FILE* f, const char* path);
 
 // Whether two open streams are the same regular file: a tool that wrote into
 // its own input would read its output back.

@@ -120,8 +120,7 @@ TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     // /dev/zero is one endless line; 64 MiB of address space run out first.
     const Tool& tool = *GetParam();
-    const auto r =
-        support::run_command(dir_.path(), "sh -c 'ulimit -v 65536 && exec \"$0\" \"$@\"' " + tool.command, "/dev/zero");
+    const auto r = support::run_command(dir_.path(), support::after("ulimit -v 65536", tool.command), "/dev/zero");
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(memo(tool.heading), r.out);
     EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
@@ -142,8 +141,7 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
     for (int kib = 1000; kib <= 12000; kib += 100) {
         SCOPED_TRACE(kib);
         const auto r = support::run_command(
-            dir_.path(), "sh -c 'ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"' " + tool.command,
-            "AD_SCHED.DAT");
+            dir_.path(), support::after("ulimit -v " + std::to_string(kib), tool.command), "AD_SCHED.DAT");
         if (r.status == 127) continue;  // too little to load the program at all
         if (r.status == 0) {
             EXPECT_BYTES(complete.out, r.out);

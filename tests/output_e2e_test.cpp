@@ -31,11 +31,6 @@ std::string record(int i) {
 
 const std::string old_memo = "the old memo\r\n";
 
-// command run by a shell after setup ("ulimit -f 64"), with its arguments.
-std::string after(const std::string& setup, const std::string& command) {
-    return "sh -c '" + setup + " && exec \"$0\" \"$@\"' " + command;
-}
-
 class OutputE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
@@ -93,7 +88,9 @@ TEST_P(OutputE2E, TheMemoKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new memo gets what any new file gets, not the private bits of the
     // file it was written in.
-    ASSERT_EQ(support::run_command(dir_.path(), after("umask 022", tool().command), "-q -o fresh.dat s.dat").status, 0);
+    ASSERT_EQ(
+        support::run_command(dir_.path(), support::after("umask 022", tool().command), "-q -o fresh.dat s.dat").status,
+        0);
     EXPECT_EQ(fs::status(dir_.path() / "fresh.dat").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
@@ -166,7 +163,7 @@ TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
     dir_.write("memo.dat", old_memo);
     // A file size limit stands in for a full disk: writes past it fail
     // (EFBIG) once SIGXFSZ, which would kill the tool, is ignored.
-    const auto r = support::run_command(dir_.path(), after("ulimit -f 64 && trap \"\" XFSZ", tool().command),
+    const auto r = support::run_command(dir_.path(), support::after("ulimit -f 64 && trap \"\" XFSZ", tool().command),
                                         "-q -o memo.dat s.dat");
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(memo(tool().is_deadline() ? "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"

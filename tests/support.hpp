@@ -108,6 +108,12 @@ constexpr bool under_address_sanitizer() {
     return false;
 }
 
+// command, run by a shell after setup ("ulimit -v 65536"), with the
+// arguments that follow it.
+inline std::string after(const std::string& setup, const std::string& command) {
+    return "sh -c '" + setup + " && exec \"$0\" \"$@\"' " + command;
+}
+
 // The command that runs a built tool: the environment variable named var when
 // set (for example "wine64 /path/tarvosk.exe"), else the built path.
 std::string tool_command(const char* var, const char* built_path);

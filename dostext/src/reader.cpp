@@ -40,8 +40,7 @@ LineSpan line_around(std::string_view chunk, std::size_t pos) {
         if (line.end == npos) line.end = chunk.size();
     }
     line.has_lf = line.end < chunk.size();
-    const std::size_t raw_end =
-        line.has_lf && line.end > line.start && chunk[line.end - 1] == '\r' ? line.end - 1 : line.end;
+    const std::size_t raw_end = line.raw_end(chunk);
     line.content_end = stop != npos && chunk[stop] == '\0' ? std::min(stop, raw_end) : raw_end;
     return line;
 }

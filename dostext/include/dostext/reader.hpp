@@ -21,11 +21,12 @@ struct LineSpan {
 
     std::size_t next() const { return has_lf ? end + 1 : end; }
     std::string_view text(std::string_view chunk) const { return chunk.substr(start, content_end - start); }
-    // The bytes before the line end, NULs included, without the CR of a CR LF.
-    std::string_view raw(std::string_view chunk) const {
-        const std::size_t stop = has_lf && end > start && chunk[end - 1] == '\r' ? end - 1 : end;
-        return chunk.substr(start, stop - start);
+    // Where the bytes before the line end stop: the CR of a CR LF is none of them.
+    std::size_t raw_end(std::string_view chunk) const {
+        return has_lf && end > start && chunk[end - 1] == '\r' ? end - 1 : end;
     }
+    // The bytes before the line end, NULs included.
+    std::string_view raw(std::string_view chunk) const { return chunk.substr(start, raw_end(chunk) - start); }
 };
 
 // The line of chunk that holds the byte at pos (pos < chunk.size()). Only the

@@ -2,13 +2,10 @@
 
 #include "deadline/calendar.hpp"
 
-#include <cstdlib>
 #include <ctime>
-#include <limits>
 
 #include "deadline/report.hpp"
 #include "dostext/io.hpp"
-#include "dostext/platform.hpp"
 #include "dostext/writer.hpp"
 #include "support.hpp"
 
@@ -75,38 +72,8 @@ TEST(GetDate, IsTheLocalCalendarDate) {
     }
 }
 
-// Years the four digits of the date text cannot hold: the broken-down time
-// still carries them, and a date that cannot be had is no date at all.
-TEST(GetDate, YearsBeyondFourDigitsAndNoneAtAll) {
-    const char* tz = std::getenv("TZ");
-    const std::string old = tz ? tz : "";
-    setenv("TZ", "UTC0", 1);
-    tzset();
-    struct Case {
-        std::time_t when;
-        long long year;
-        int month, day;
-    } const cases[] = {
-        {253402300799, 9999, 12, 31},  // the last second of 9999
-        {253402300800, 10000, 1, 1},
-        {-60589296000, 50, 1, 1},
-        {0, 1970, 1, 1},
-    };
-    for (const auto& c : cases) {
-        dostext::CalendarDate date{};
-        ASSERT_TRUE(dostext::local_date(c.when, date)) << c.when;
-        EXPECT_EQ(date.year, c.year) << c.when;
-        EXPECT_EQ(date.month, c.month) << c.when;
-        EXPECT_EQ(date.day, c.day) << c.when;
-    }
-    dostext::CalendarDate none{};
-    EXPECT_FALSE(dostext::local_date(std::numeric_limits<std::time_t>::max(), none));
-    if (tz)
-        setenv("TZ", old.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-
+// A date the system gives becomes a Date where its year fits one.
+TEST(ToDate, YearsThatFitADate) {
     EXPECT_EQ(tarvosk::to_date(10000, 1, 1)->year, 10000);
     EXPECT_EQ(tarvosk::to_date(50, 1, 1)->year, 50);
     EXPECT_FALSE(tarvosk::to_date(40000, 1, 1));

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,29 +217,36 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
     EXPECT_EQ(sink.data, "12345678");
 }
 
-// The clock's local date, for moments past the 32-bit limit, in a zone where
-// the local date is not the UTC one.
-TEST(LocalDate, IsTheLocalDateAlsoBeyond2038) {
+// The clock's local date: past the 32-bit limit, in a zone where the local
+// date is not the UTC one, and in years that four digits cannot hold; and no
+// date at all where the system has none.
+TEST(LocalDate, IsTheLocalDateWhereverTheSystemGivesOne) {
     const char* saved = std::getenv("TZ");
     const std::string old = saved ? saved : "";
-    setenv("TZ", "JST-9", 1);
-    tzset();
     struct Case {
+        const char* tz;
         std::time_t when;
         long long year;
         int month, day;
     } const cases[] = {
-        {0, 1970, 1, 1},
-        {2147527800, 2038, 1, 20},  // 2038-01-19 15:30 UTC, 44152 s after 2^31
-        {4107510000, 2100, 3, 1},   // no 29 February in 2100
+        {"JST-9", 0, 1970, 1, 1},
+        {"JST-9", 2147527800, 2038, 1, 20},    // 2038-01-19 15:30 UTC, 44152 s after 2^31
+        {"JST-9", 4107510000, 2100, 3, 1},     // no 29 February in 2100
+        {"UTC0", 253402300799, 9999, 12, 31},  // the last second of 9999
+        {"UTC0", 253402300800, 10000, 1, 1},
+        {"UTC0", -60589296000, 50, 1, 1},
     };
     for (const auto& c : cases) {
+        setenv("TZ", c.tz, 1);
+        tzset();
         dostext::CalendarDate date{};
         ASSERT_TRUE(dostext::local_date(c.when, date)) << c.when;
         EXPECT_EQ(date.year, c.year) << c.when;
         EXPECT_EQ(date.month, c.month) << c.when;
         EXPECT_EQ(date.day, c.day) << c.when;
     }
+    dostext::CalendarDate none{};
+    EXPECT_FALSE(dostext::local_date(std::numeric_limits<std::time_t>::max(), none));
     if (saved)
         setenv("TZ", old.c_str(), 1);
     else

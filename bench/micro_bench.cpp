@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 
 #include "dostext/bytes.hpp"
@@ -96,9 +97,13 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, int 
                  p = set->find_pair(input, p + 1, '\x89', '\xEF'))
                 ++hits;
         } else if (which == 1) {
-            for (std::size_t p = set->find_spaced_pair(input, 0, '\n', '*', 18); p != std::string_view::npos;
-                 p = set->find_spaced_pair(input, p + 1, '\n', '*', 18))
-                ++hits;
+            std::array<std::size_t, 256> found;
+            for (std::size_t from = 0;;) {
+                const std::size_t n = set->find_spaced_pairs(input, from, '\n', '*', 18, found);
+                hits += n;
+                if (n < found.size()) break;
+                from = found[n - 1] + 1;
+            }
         } else {
             hits = set->count_byte(input, 0, input.size(), '\n');
         }
@@ -111,7 +116,7 @@ const bool registered = [] {
     for (const dostext::ByteSearches* set : dostext::runnable_searches()) {
         const std::string name(set->name);
         benchmark::RegisterBenchmark(("BM_FindPair/" + name).c_str(), BM_Searches, set, 0);
-        benchmark::RegisterBenchmark(("BM_FindSpacedPair/" + name).c_str(), BM_Searches, set, 1);
+        benchmark::RegisterBenchmark(("BM_FindSpacedPairs/" + name).c_str(), BM_Searches, set, 1);
         benchmark::RegisterBenchmark(("BM_CountByte/" + name).c_str(), BM_Searches, set, 2);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "deadline/report.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -24,8 +25,11 @@ using dostext::Writer;
 constexpr char marker = '*';
 constexpr std::size_t marker_offset = 17;
 
-std::string_view zen(std::int32_t digit) {
-    return texts::zen_digits.sjis.substr(static_cast<std::size_t>(digit) * 2, 2);
+static_assert(texts::zen_digits.sjis.size() == 20 && texts::zen_space.sjis.size() == 2);
+
+// The full-width digit d, two bytes.
+const char* zen(int d) {
+    return texts::zen_digits.sjis.data() + d * 2;
 }
 
 // The words of a report line's format around its last conversion: the
@@ -94,13 +98,13 @@ void Countdown::scan(std::string_view chunk) {
     // record other than the chunk's first is an LF followed 18 bytes later
     // by '*'. '*', LF and NUL are below the smallest Shift_JIS trail byte, so
     // none of them is ever half of a character.
-    constexpr auto npos = std::string_view::npos;
     if (chunk.size() > marker_offset && chunk[marker_offset] == marker) judge_line(chunk, 0);
+    std::array<std::size_t, 256> lfs;
     for (std::size_t from = 0; out_.ok();) {
-        const std::size_t lf = dostext::find_spaced_pair(chunk, from, '\n', marker, marker_offset + 1);
-        if (lf == npos) break;
-        from = lf + 1;
-        judge_line(chunk, from);
+        const std::size_t found = dostext::find_spaced_pairs(chunk, from, '\n', marker, marker_offset + 1, lfs);
+        for (std::size_t k = 0; k < found; ++k) judge_line(chunk, lfs[k] + 1);
+        if (found < lfs.size()) break;
+        from = lfs[found - 1] + 1;
     }
     lines_ += dostext::count_byte(chunk, 0, chunk.size(), '\n');
 }
@@ -181,14 +185,14 @@ std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
     char digits[12];
     const char* const end = std::to_chars(digits, digits + sizeof digits, num).ptr;
     char* p = dnum.data();
-    const auto append = [&p](std::string_view two) {
+    const auto append = [&p](const char* two) {
         *p++ = two[0];
         *p++ = two[1];
     };
     *p++ = ' ';
     // The tens place of a one-digit count shows as a full-width space, so
     // that counts of one and two digits line up; other leading zeros go.
-    if (end - digits == 1) append(texts::zen_space.sjis);
+    if (end - digits == 1) append(texts::zen_space.sjis.data());
     for (const char* d = digits; d != end; ++d) append(zen(*d - '0'));
     return {dnum.data(), static_cast<std::size_t>(p - dnum.data())};
 }

@@ -306,26 +306,44 @@ TEST_P(ByteSearchesTest, FindEitherBothWays) {
     }
 }
 
-TEST_P(ByteSearchesTest, FindPairAndSpacedPair) {
+// Every spaced pair from from on, taken k at a time as the deadline report
+// takes them, resuming after the last one each time.
+std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::string_view s, std::size_t from, char b,
+                                      std::size_t gap, std::size_t k) {
+    std::vector<std::size_t> all, hits(k);
+    for (;;) {
+        const std::size_t found = set.find_spaced_pairs(s, from, '\n', b, gap, hits);
+        EXPECT_LE(found, k);
+        all.insert(all.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(found));
+        if (found < k) return all;
+        from = hits[found - 1] + 1;
+    }
+}
+
+TEST_P(ByteSearchesTest, FindPairAndSpacedPairs) {
     const auto& plain = dostext::searches::plain;
     const auto& wide = *GetParam();
     for (const std::size_t length : lengths_about_the_steps()) {
+        // The second text is all LF, searched for LF and LF: a hit at every
+        // position.
         for (const std::string& s : {patterned(length, length), std::string(length, '\n')}) {
+            const char b = s.find('*') == std::string::npos ? '\n' : '*';
             for (const std::size_t from : starts(length)) {
                 ASSERT_EQ(wide.find_pair(s, from, '\n', '*'), plain.find_pair(s, from, '\n', '*'))
                     << length << " " << from;
                 for (const std::size_t gap : {1, 18, 40})
-                    ASSERT_EQ(wide.find_spaced_pair(s, from, '\n', '*', gap),
-                              plain.find_spaced_pair(s, from, '\n', '*', gap))
+                    ASSERT_EQ(spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
                         << length << " " << from << " gap " << gap;
             }
-            // From hit to hit, as the deadline report walks a chunk.
-            for (std::size_t from = 0, hit = 0; hit != std::string_view::npos; from = hit + 1) {
-                hit = wide.find_spaced_pair(s, from, '\n', '*', 18);
-                ASSERT_EQ(hit, plain.find_spaced_pair(s, from, '\n', '*', 18)) << length << " from " << from;
-            }
+            // A full batch ends anywhere in a step: one at a time, three, as
+            // many as a step of either width can hold.
+            const auto every = spaced_pairs(plain, s, 0, b, 18, 256);
+            for (const std::size_t k : {1, 3, 16, 64})
+                ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
         }
     }
+    std::size_t none[1];
+    EXPECT_EQ(wide.find_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0)), 0u);
 }
 
 TEST_P(ByteSearchesTest, CountByte) {
@@ -354,6 +372,8 @@ INSTANTIATE_TEST_SUITE_P(EverySetThisProcessorRuns, ByteSearchesTest,
                          });
 
 TEST(ByteSearches, TheChosenSetIsTheWidestThisProcessorRuns) {
+    // The choice is made at the first search, whichever it is.
+    EXPECT_EQ(dostext::count_byte("a\nb\n", 0, 4, '\n'), 2u);
     EXPECT_EQ(&dostext::chosen_searches(), dostext::runnable_searches().back());
     EXPECT_EQ(dostext::runnable_searches().front(), &dostext::searches::plain);
 }

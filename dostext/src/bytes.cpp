@@ -23,10 +23,12 @@ std::size_t plain_find_pair(std::string_view s, std::size_t from, char a, char b
     return npos;
 }
 
-std::size_t plain_find_spaced_pair(std::string_view s, std::size_t from, char a, char b, std::size_t gap) {
-    for (std::size_t i = from; i + gap < s.size(); ++i)
-        if (s[i] == a && s[i + gap] == b) return i;
-    return npos;
+std::size_t plain_find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                    std::span<std::size_t> hits) {
+    std::size_t found = 0;
+    for (std::size_t i = from; i + gap < s.size() && found < hits.size(); ++i)
+        if (s[i] == a && s[i + gap] == b) hits[found++] = i;
+    return found;
 }
 
 std::size_t plain_find_either(std::string_view s, std::size_t from, char a, char b) {
@@ -82,19 +84,37 @@ const Runnable& runnable() {
     return r;
 }
 
+// The set that detail::chosen starts with: each of its searches makes the
+// choice, once, and runs the chosen set's own.
+const ByteSearches& choose() {
+    const ByteSearches& best = *runnable().sets[runnable().count - 1];
+    detail::chosen.store(&best, std::memory_order_relaxed);
+    return best;
+}
+
+constinit const ByteSearches first_search{
+    "first",
+    [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
+    [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits) {
+        return choose().find_spaced_pairs(s, from, a, b, gap, hits);
+    },
+    [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },
+    [](std::string_view s, std::size_t from, std::size_t end, char a, char b) {
+        return choose().rfind_either(s, from, end, a, b);
+    },
+    [](std::string_view s, std::size_t from, std::size_t end, char c) { return choose().count_byte(s, from, end, c); },
+};
+
 }  // namespace
 
-constinit const ByteSearches searches::plain{"plain",           plain_find_pair,    plain_find_spaced_pair,
+constinit std::atomic<const ByteSearches*> detail::chosen{&first_search};
+
+constinit const ByteSearches searches::plain{"plain",           plain_find_pair,    plain_find_spaced_pairs,
                                              plain_find_either, plain_rfind_either, plain_count_byte};
 
 std::span<const ByteSearches* const> runnable_searches() {
     const Runnable& r = runnable();
     return {r.sets.data(), r.count};
-}
-
-const ByteSearches& chosen_searches() {
-    static const ByteSearches& best = *runnable_searches().back();
-    return best;
 }
 
 std::size_t rfind_byte(std::string_view s, std::size_t end, char c) {

@@ -57,9 +57,12 @@ AVX2 std::size_t find_pair(std::string_view s, std::size_t from, char a, char b)
     return searches::sse2.find_pair(s, i, a, b);
 }
 
-AVX2 std::size_t find_spaced_pair(std::string_view s, std::size_t from, char a, char b, std::size_t gap) {
+AVX2 std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                   std::span<std::size_t> hits) {
     const char* d = s.data();
     const std::size_t n = s.size();
+    if (hits.empty()) return 0;
+    std::size_t found = 0;
     std::size_t i = from;
     if (i < n && n - i >= wide_enough) {
         const __m256i va = _mm256_set1_epi8(a);
@@ -69,11 +72,13 @@ AVX2 std::size_t find_spaced_pair(std::string_view s, std::size_t from, char a, 
                 _mm256_and_si256(_mm256_cmpeq_epi8(load(d + i), va), _mm256_cmpeq_epi8(load(d + i + gap), vb));
             const __m256i m1 = _mm256_and_si256(_mm256_cmpeq_epi8(load(d + i + 32), va),
                                                 _mm256_cmpeq_epi8(load(d + i + gap + 32), vb));
-            const __m256i any = _mm256_or_si256(m0, m1);
-            if (!_mm256_testz_si256(any, any)) return i + static_cast<std::size_t>(std::countr_zero(mask_of(m0, m1)));
+            for (std::uint64_t m = mask_of(m0, m1); m != 0; m &= m - 1) {
+                hits[found++] = i + static_cast<std::size_t>(std::countr_zero(m));
+                if (found == hits.size()) return found;
+            }
         }
     }
-    return searches::sse2.find_spaced_pair(s, i, a, b, gap);
+    return found + searches::sse2.find_spaced_pairs(s, i, a, b, gap, hits.subspan(found));
 }
 
 // As the SSE2 count: byte lanes, summed before any could pass 255.
@@ -104,16 +109,14 @@ AVX2 std::uint64_t either_mask(const char* p, __m256i va, __m256i vb) {
                    _mm256_or_si256(_mm256_cmpeq_epi8(x1, va), _mm256_cmpeq_epi8(x1, vb)));
 }
 
-// Line ends mostly lie close together, where the SSE2 steps serve; a long
-// line is searched 64 bytes a step.
+// Line ends mostly lie close together: a search that has far to look is
+// taken 64 bytes a step from the start, so that the first step mostly finds
+// it, with no call to the SSE2 steps in between.
 AVX2 std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     const char* d = s.data();
     const std::size_t n = s.size();
     std::size_t i = from;
     if (i < n && n - i >= wide_enough) {
-        // The first 64 bytes with the SSE2 steps: most searches end there.
-        if (const std::size_t hit = searches::sse2.find_either(s.substr(0, i + 64), i, a, b); hit != npos) return hit;
-        i += 64;
         const __m256i va = _mm256_set1_epi8(a);
         const __m256i vb = _mm256_set1_epi8(b);
         for (; i + 64 <= n; i += 64)
@@ -142,7 +145,7 @@ AVX2 std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t 
 }  // namespace
 
 constinit const ByteSearches searches::avx2{
-    "avx2", steps::find_pair, steps::find_spaced_pair, steps::find_either, steps::rfind_either, steps::count_byte};
+    "avx2", steps::find_pair, steps::find_spaced_pairs, steps::find_either, steps::rfind_either, steps::count_byte};
 
 }  // namespace dostext
 

@@ -38,17 +38,23 @@ std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
     return searches::plain.find_pair(s, i, a, b);
 }
 
-std::size_t find_spaced_pair(std::string_view s, std::size_t from, char a, char b, std::size_t gap) {
+std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                              std::span<std::size_t> hits) {
     const char* d = s.data();
     const std::size_t n = s.size();
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
+    if (hits.empty()) return 0;
+    std::size_t found = 0;
     std::size_t i = from;
     for (; i + 16 + gap <= n; i += 16)
-        if (const unsigned m =
-                mask_of(_mm_and_si128(_mm_cmpeq_epi8(load(d + i), va), _mm_cmpeq_epi8(load(d + i + gap), vb))))
-            return i + static_cast<std::size_t>(std::countr_zero(m));
-    return searches::plain.find_spaced_pair(s, i, a, b, gap);
+        for (unsigned m =
+                 mask_of(_mm_and_si128(_mm_cmpeq_epi8(load(d + i), va), _mm_cmpeq_epi8(load(d + i + gap), vb)));
+             m != 0; m &= m - 1) {
+            hits[found++] = i + static_cast<std::size_t>(std::countr_zero(m));
+            if (found == hits.size()) return found;
+        }
+    return found + searches::plain.find_spaced_pairs(s, i, a, b, gap, hits.subspan(found));
 }
 
 // Bits [lo, hi) of a 64-bit mask, lo < hi <= 64.
@@ -140,7 +146,7 @@ std::size_t count_byte(std::string_view s, std::size_t from, std::size_t end, ch
 }  // namespace
 
 constinit const ByteSearches searches::sse2{
-    "sse2", steps::find_pair, steps::find_spaced_pair, steps::find_either, steps::rfind_either, steps::count_byte};
+    "sse2", steps::find_pair, steps::find_spaced_pairs, steps::find_either, steps::rfind_either, steps::count_byte};
 
 }  // namespace dostext
 

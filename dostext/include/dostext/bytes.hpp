@@ -5,6 +5,7 @@
 // chosen once, at the first search. All take the text, then the range, then
 // the bytes, and return a position or npos.
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -16,8 +17,12 @@ struct ByteSearches {
     std::string_view name;
     // The first p >= from where s holds a followed by b.
     std::size_t (*find_pair)(std::string_view s, std::size_t from, char a, char b);
-    // The first p >= from where s holds a, and b gap bytes later (gap >= 1).
-    std::size_t (*find_spaced_pair)(std::string_view s, std::size_t from, char a, char b, std::size_t gap);
+    // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
+    // in order, as many as hits has room for; returns how many it put there,
+    // fewer than that only when there are no more. Taken in numbers, so that
+    // dense hits do not pay a search's set-up each.
+    std::size_t (*find_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                     std::span<std::size_t> hits);
     // The first p >= from where s holds a or b.
     std::size_t (*find_either)(std::string_view s, std::size_t from, char a, char b);
     // The last p in [from, end) where s holds a or b.
@@ -41,14 +46,23 @@ extern const ByteSearches avx2;
 // and benchmarks, which hold each against the plain one.
 std::span<const ByteSearches* const> runnable_searches();
 
-// The set the searches below use.
-const ByteSearches& chosen_searches();
+namespace detail {
+// The set the searches below use: at first one whose searches each make the
+// choice and then forward to the chosen set, so that a search costs one
+// indirect call, with no test in front of it.
+extern constinit std::atomic<const ByteSearches*> chosen;
+}  // namespace detail
+
+inline const ByteSearches& chosen_searches() {
+    return *detail::chosen.load(std::memory_order_relaxed);
+}
 
 inline std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_pair(s, from, a, b);
 }
-inline std::size_t find_spaced_pair(std::string_view s, std::size_t from, char a, char b, std::size_t gap) {
-    return chosen_searches().find_spaced_pair(s, from, a, b, gap);
+inline std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                     std::span<std::size_t> hits) {
+    return chosen_searches().find_spaced_pairs(s, from, a, b, gap, hits);
 }
 inline std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_either(s, from, a, b);

@@ -19,16 +19,17 @@ constexpr std::string_view mid(std::string_view ss, std::int16_t a, std::int16_t
 // did.
 constexpr std::int16_t to_int16(std::string_view s) {
     // The fields of a record are mostly two or four digits and nothing
-    // else: those are read at once, to the same value.
-    const auto digit = [&](std::size_t k) { return static_cast<unsigned>(s[k] - '0'); };
-    const auto all_digits = [&] {
-        for (const char c : s)
-            if (c < '0' || c > '9') return false;
-        return true;
-    };
-    if (s.size() == 2 && all_digits()) return static_cast<std::int16_t>(digit(0) * 10 + digit(1));
-    if (s.size() == 4 && all_digits())
-        return static_cast<std::int16_t>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+    // else: those are read at once, to the same value. A byte below '0'
+    // wraps around to a large digit, so one test takes all of them.
+    const auto digit = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(s[k])) - '0'; };
+    if (s.size() == 2) {
+        const unsigned d0 = digit(0), d1 = digit(1);
+        if ((d0 <= 9) & (d1 <= 9)) return static_cast<std::int16_t>(d0 * 10 + d1);
+    } else if (s.size() == 4) {
+        const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
+        if ((d0 <= 9) & (d1 <= 9) & (d2 <= 9) & (d3 <= 9))
+            return static_cast<std::int16_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    }
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;

@@ -182,19 +182,23 @@ void Countdown::write_line(const dostext::Format& format, std::string_view sm, s
 }  // namespace
 
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
-    char digits[12];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, num).ptr;
-    char* p = dnum.data();
-    const auto append = [&p](const char* two) {
-        *p++ = two[0];
-        *p++ = two[1];
-    };
-    *p++ = ' ';
+    // From the last digit back, so that each goes where it stays.
+    char* const end = dnum.data() + dnum.size();
+    char* p = end;
+    auto n = static_cast<std::uint32_t>(num);
+    do {
+        p -= 2;
+        std::memcpy(p, zen(static_cast<int>(n % 10)), 2);
+        n /= 10;
+    } while (n != 0);
     // The tens place of a one-digit count shows as a full-width space, so
     // that counts of one and two digits line up; other leading zeros go.
-    if (end - digits == 1) append(texts::zen_space.sjis.data());
-    for (const char* d = digits; d != end; ++d) append(zen(*d - '0'));
-    return {dnum.data(), static_cast<std::size_t>(p - dnum.data())};
+    if (end - p == 2) {
+        p -= 2;
+        std::memcpy(p, texts::zen_space.sjis.data(), 2);
+    }
+    *--p = ' ';
+    return {p, static_cast<std::size_t>(end - p)};
 }
 
 namespace {

@@ -76,8 +76,9 @@ private:
     // marker's offset is the marker.
     void judge_line(std::string_view chunk, std::size_t start);
 
-    // Writes the report line of a marked record, if it is due.
-    Verdict report_record(std::string_view buff);
+    // Writes the report line of the marked record that starts at start, if
+    // it is due; its text is at least 18 bytes long.
+    Verdict report_record(std::string_view chunk, std::size_t start);
 
     // Writes a report line of the format whose words are W.
     template <const struct LineWords& W>
@@ -112,9 +113,8 @@ void Countdown::scan(std::string_view chunk) {
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
-    const std::string_view buff = dostext::line_around(chunk, start).text(chunk);
-    if (buff.size() <= marker_offset) return;
-    if (report_record(buff) != Verdict::bad_month) return;
+    if (!dostext::text_reaches(chunk, start, marker_offset + 1)) return;
+    if (report_record(chunk, start) != Verdict::bad_month) return;
     // Counted only here: a bad month is rare.
     const std::uint64_t line = lines_ + dostext::count_byte(chunk, 0, start, '\n') + 1;
     char digits[24];
@@ -123,18 +123,21 @@ void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     err_.flush();
 }
 
-Verdict Countdown::report_record(std::string_view buff) {
+Verdict Countdown::report_record(std::string_view chunk, std::size_t start) {
     using dostext::mid;
     using dostext::to_int16;
-    const std::string_view sm = mid(buff, 6, 2);
-    const std::string_view sd = mid(buff, 9, 2);
-    const std::int16_t syear = to_int16(mid(buff, 1, 4));
+    // The fields lie in the record's first 18 bytes, which are all its own:
+    // the end of its line is looked for only when it is reported.
+    const std::string_view head = chunk.substr(start, marker_offset + 1);
+    const std::string_view sm = mid(head, 6, 2);
+    const std::string_view sd = mid(head, 9, 2);
+    const std::int16_t syear = to_int16(mid(head, 1, 4));
     const std::int16_t smonth = to_int16(sm);
     const std::int16_t sday = to_int16(sd);
     if (!valid_month(smonth)) return Verdict::bad_month;
-    const std::string_view ch = buff.substr(marker_offset + 1);
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
     if (da < 0 || da > within_) return Verdict::not_due;
+    const std::string_view ch = dostext::line_around(chunk, start).text(chunk).substr(marker_offset + 1);
     if (da <= 2) {
         write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
     } else {

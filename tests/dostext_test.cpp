@@ -136,6 +136,24 @@ TEST(LineReader, TextEndsAtTheLinesFirstNul) {
     }
 }
 
+// Every line start of every text of up to 7 bytes over the bytes that end
+// or cut a line, against the line's own text.
+TEST(LineAround, TextReachesAgreesWithTheLinesText) {
+    constexpr char alphabet[] = {'a', '\r', '\n', '\0'};
+    for (std::size_t length = 0; length <= 7; ++length) {
+        std::string s(length, 'a');
+        for (std::size_t code = 0; code < (std::size_t{1} << (2 * length)); ++code) {
+            for (std::size_t k = 0; k < length; ++k) s[k] = alphabet[(code >> (2 * k)) & 3];
+            for (std::size_t start = 0; start < length; start = dostext::line_around(s, start).next()) {
+                const std::size_t size = dostext::line_around(s, start).text(s).size();
+                for (std::size_t n = 0; n <= length + 1; ++n)
+                    ASSERT_EQ(dostext::text_reaches(s, start, n), size >= n)
+                        << support::hex(s) << " from " << start << " n " << n;
+            }
+        }
+    }
+}
+
 class FailingSource final : public dostext::ByteSource {
 public:
     explicit FailingSource(std::string_view before) : before_(before) {}

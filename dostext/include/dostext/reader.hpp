@@ -4,6 +4,7 @@
 // chunks of whole lines; line_around() finds one line in a chunk.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "dostext/io.hpp"
@@ -32,6 +33,20 @@ struct LineSpan {
 // The line of chunk that holds the byte at pos (pos < chunk.size()). Only the
 // bytes of that line are looked at, never the lines before it.
 LineSpan line_around(std::string_view chunk, std::size_t pos);
+
+// Whether the text of the line of chunk that starts at start (0, or just
+// after an LF) is at least n bytes long: the same as
+// line_around(chunk, start).text(chunk).size() >= n, from its first n + 1
+// bytes only, so that a record judged by its first fields costs no search
+// for its line's end.
+inline bool text_reaches(std::string_view chunk, std::size_t start, std::size_t n) {
+    if (start > chunk.size() || chunk.size() - start < n) return false;
+    if (n == 0) return true;
+    const char* const p = chunk.data() + start;
+    // Nor is the CR of a CR LF part of the text.
+    const bool cr_lf = start + n < chunk.size() && p[n - 1] == '\r' && p[n] == '\n';
+    return !cr_lf && !std::memchr(p, '\n', n) && !std::memchr(p, '\0', n);
+}
 
 class LineReader {
 public:

@@ -18,15 +18,17 @@ constexpr bool valid_month(std::int16_t month) {
 }
 
 // Days from 1 January 1970 in the proleptic Gregorian calendar (H. Hinnant's
-// days_from_civil). d is not checked against the month: day 0 is the day
-// before the first, day 31 of April is 1 May.
+// days_from_civil), for a month m from 1 to 12. d is not checked against the
+// month: day 0 is the day before the first, day 31 of April is 1 May.
 constexpr std::int32_t days_from_civil(std::int32_t y, std::int32_t m, std::int32_t d) noexcept {
     y -= m <= 2;
     const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int32_t yoe = y - era * 400;                                    // [0, 399]
-    const std::int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365] for a real date
-    const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096] for a real date
-    return era * 146097 + doe - 719468;
+    // Past the era nothing is negative: unsigned, each division by a
+    // constant is a multiplication with no correction for a sign.
+    const auto yoe = static_cast<std::uint32_t>(y - era * 400);                      // [0, 399]
+    const auto mp = static_cast<std::uint32_t>(m > 2 ? m - 3 : m + 9);               // months from March, [0, 11]
+    const std::uint32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + (153 * mp + 2) / 5;  // the month's first in the era
+    return era * 146097 + static_cast<std::int32_t>(doe) + d - 1 - 719468;
 }
 
 static_assert(days_from_civil(1970, 1, 1) == 0);

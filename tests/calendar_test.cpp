@@ -43,8 +43,9 @@ TEST(Nissuu, AddsTheDayWithoutARangeTest) {
 
 TEST(Nissuu, EveryDayFollowsTheDayBefore) {
     constexpr int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    std::int32_t previous = n(1599, 12, 31);
-    for (int y = 1600; y <= 9999; ++y) {
+    // From the year -1000 on: a year field of four bytes reads as low as -999.
+    std::int32_t previous = n(-1001, 12, 31);
+    for (int y = -1000; y <= 9999; ++y) {
         const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
         for (int m = 1; m <= 12; ++m) {
             const int days = length[m - 1] + (m == 2 && leap);

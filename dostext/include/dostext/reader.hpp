@@ -4,9 +4,9 @@
 // chunks of whole lines; line_around() finds one line in a chunk.
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
+#include "dostext/bytes.hpp"
 #include "dostext/io.hpp"
 
 namespace dostext {
@@ -45,7 +45,7 @@ inline bool text_reaches(std::string_view chunk, std::size_t start, std::size_t 
     const char* const p = chunk.data() + start;
     // Nor is the CR of a CR LF part of the text.
     const bool cr_lf = start + n < chunk.size() && p[n - 1] == '\r' && p[n] == '\n';
-    return !cr_lf && !std::memchr(p, '\n', n) && !std::memchr(p, '\0', n);
+    return !cr_lf && find_either(chunk.substr(0, start + n), start, '\n', '\0') == std::string_view::npos;
 }
 
 class LineReader {

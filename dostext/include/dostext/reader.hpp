@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dostext/bytes.hpp"
 #include "dostext/io.hpp"
 
 namespace dostext {
@@ -39,13 +38,18 @@ LineSpan line_around(std::string_view chunk, std::size_t pos);
 // line_around(chunk, start).text(chunk).size() >= n, from its first n + 1
 // bytes only, so that a record judged by its first fields costs no search
 // for its line's end.
-inline bool text_reaches(std::string_view chunk, std::size_t start, std::size_t n) {
+constexpr bool text_reaches(std::string_view chunk, std::size_t start, std::size_t n) {
     if (start > chunk.size() || chunk.size() - start < n) return false;
-    if (n == 0) return true;
-    const char* const p = chunk.data() + start;
+    // Every one of the n bytes looked at, with no way out of the loop: for a
+    // span known when the program is built, that is a few wide steps.
+    unsigned char ended = 0;
+    for (std::size_t k = start; k < start + n; ++k) {
+        const auto c = static_cast<unsigned char>(chunk[k]);
+        ended |= static_cast<unsigned char>((c == '\n') | (c == '\0'));
+    }
     // Nor is the CR of a CR LF part of the text.
-    const bool cr_lf = start + n < chunk.size() && p[n - 1] == '\r' && p[n] == '\n';
-    return !cr_lf && find_either(chunk.substr(0, start + n), start, '\n', '\0') == std::string_view::npos;
+    const bool cr_lf = n > 0 && start + n < chunk.size() && chunk[start + n - 1] == '\r' && chunk[start + n] == '\n';
+    return ended == 0 && !cr_lf;
 }
 
 class LineReader {

@@ -87,7 +87,7 @@ const Runnable& runnable() {
 // The set that detail::chosen starts with: each of its searches makes the
 // choice, once, and runs the chosen set's own.
 const ByteSearches& choose() {
-    const ByteSearches& best = *runnable().sets[runnable().count - 1];
+    const ByteSearches& best = *runnable_searches().back();
     detail::chosen.store(&best, std::memory_order_relaxed);
     return best;
 }

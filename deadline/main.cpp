@@ -1,14 +1,7 @@
-#include <optional>
-
 #include "deadline/report.hpp"
 #include "deadline/texts.hpp"
-#include "dostext/scan.hpp"
+#include "dostext/run.hpp"
 
 int main(int argc, char** argv) {
-    return dostext::main_of(
-        argc, argv,
-        [](std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err) {
-            return tarvosk::run(args, std::nullopt, out, err);
-        },
-        tarvosk::texts::no_memory);
+    return dostext::main_of(argc, argv, tarvosk::run, tarvosk::texts::no_memory);
 }

@@ -8,10 +8,9 @@
 
 #include "deadline/texts.hpp"
 #include "dostext/bytes.hpp"
-#include "dostext/command_line.hpp"
 #include "dostext/fields.hpp"
-#include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
+#include "dostext/run.hpp"
 #include "dostext/scan.hpp"
 #include "dostext/writer.hpp"
 
@@ -223,57 +222,53 @@ std::optional<std::int32_t> parse_within(std::string_view text) {
     return n;
 }
 
+// The date that the report counts from: --today's, or else the clock's.
+std::optional<Date> today_of(dostext::Run& run, std::optional<std::string_view> text) {
+    if (!text) {
+        // Never a report from a date that was not read.
+        const auto today = get_date();
+        if (!today) say(run.err(), texts::no_clock);
+        return today;
+    }
+    const auto date = parse_iso_date(*text);
+    if (!date) run.refuse(texts::bad_today, *text);
+    return date;
+}
+
+// The days within which a record is reported: --within's, or all of them.
+std::optional<std::int32_t> within_of(dostext::Run& run, std::optional<std::string_view> text) {
+    if (!text) return std::numeric_limits<std::int32_t>::max();
+    const auto days = parse_within(*text);
+    if (!days) run.refuse(texts::bad_within, *text);
+    return days;
+}
+
 }  // namespace
 
-int run(std::span<const char* const> args, std::optional<Date> today, dostext::ByteSink& out_sink,
-        dostext::ByteSink& err_sink) {
-    Writer err(err_sink, 1024);
+int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err) {
+    dostext::Run run(texts::command, out, err);
     std::optional<std::string_view> today_text, within_text;
     const auto line = dostext::parse_command_line(args, own_options, [&](int id, std::string_view value) {
         (id == today_option ? today_text : within_text) = value;
     });
-    if (const auto status = dostext::answer(line, texts::command, out_sink, err)) return *status;
-    const auto refuse = [&](const dostext::Text& why, std::string_view value) {
-        err.format(why.sjis, {dostext::display_name(value)});
-        err.flush();
-        return 1;
-    };
-    if (today_text) {
-        const auto date = parse_iso_date(*today_text);
-        if (!date) return refuse(texts::bad_today, *today_text);
-        today = *date;
-    } else if (!today) {
-        today = get_date();
-        // Never a report from a date that was not read.
-        if (!today) {
-            say(err, texts::no_clock);
-            return 1;
-        }
-    }
-    std::int32_t within = std::numeric_limits<std::int32_t>::max();
-    if (within_text) {
-        const auto days = parse_within(*within_text);
-        if (!days) return refuse(texts::bad_within, *within_text);
-        within = *days;
-    }
-
-    const dostext::Input input = dostext::open_input(line.file);
-    if (!input.stream) {
-        say(err, texts::not_found);
-        dostext::say_why_not_opened(err, texts::command, line.file, input.opened);
-        return 1;
-    }
-    return dostext::write_memo(line, input, out_sink, err, texts::command, texts::failures, texts::memo_failures,
-                               [&](dostext::ByteSource& source, Writer& out, const dostext::FailureTexts& failures) {
-                                   return write_report(source, *today, out, err, within, failures);
-                               });
+    if (const auto status = run.answer(line)) return *status;
+    const auto today = today_of(run, today_text);
+    if (!today) return 1;
+    const auto within = within_of(run, within_text);
+    if (!within || !run.open(line)) return 1;
+    run.out().text(texts::heading.sjis);
+    Countdown countdown(*today, *within, run.out(), run.err());
+    while (const auto chunk = run.next_chunk()) countdown.scan(*chunk);
+    return run.finish();
 }
 
 int write_report(dostext::ByteSource& source, Date today, Writer& out, Writer& err, std::int32_t within,
                  const dostext::FailureTexts& failures) {
     out.text(texts::heading.sjis);
     Countdown countdown(today, within, out, err);
-    return dostext::scan_chunks(source, out, err, failures, [&](std::string_view chunk) { countdown.scan(chunk); });
+    dostext::Scan scan(source);
+    while (const auto chunk = scan.next_chunk(out)) countdown.scan(*chunk);
+    return scan.finish(out, err, failures);
 }
 
 }  // namespace tarvosk

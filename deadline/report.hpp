@@ -21,14 +21,14 @@ namespace tarvosk {
 using ZenBuffer = std::array<char, 24>;
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num);
 
-// The whole run of TARVOSK: args as main() got them; today the date to count
-// from, or nothing for the clock's, read once the command line is known to
-// need it (--today takes the place of either). Returns the exit status.
-int run(std::span<const char* const> args, std::optional<Date> today, dostext::ByteSink& out, dostext::ByteSink& err);
+// The whole run of TARVOSK: args as main() got them. The clock is read once
+// the command line is known to need it (--today takes its place). Returns
+// the exit status.
+int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err);
 
-// What run() does once the file is open: the heading and the report lines
-// on out, messages on err; only records due within `within` days of today
-// are reported. Returns the exit status.
+// The report of one source, as run() writes it once the file is open: the
+// heading and the report lines on out, messages on err; only records due
+// within `within` days of today are reported. Returns the exit status.
 // failures: what is told when the scan fails.
 int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
                  std::int32_t within = std::numeric_limits<std::int32_t>::max(),

@@ -2,7 +2,6 @@
 // Every text of the deadline countdown, byte for byte. Formats use only %s and
 // %2s (see dostext::Writer::format); \n is written as CR LF.
 
-#include "dostext/command_line.hpp"
 #include "dostext/text.hpp"
 
 namespace tarvosk::texts {
@@ -149,27 +148,32 @@ inline constexpr Text memo_cannot_write{
     "\x8C\xB3\x82\xCC\xD2\xD3\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7.\n\n",
     "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"};
 
-inline constexpr dostext::CommandTexts command{banner,
-                                               usage,
-                                               options,
-                                               version,
-                                               cannot_write,
-                                               unknown_option,
-                                               missing_value,
-                                               cause_not_found,
-                                               cause_no_permission,
-                                               cause_folder,
-                                               cause_other,
-                                               looks_like_utf8,
-                                               output_is_input,
-                                               output_is_folder,
-                                               cannot_create,
-                                               cannot_replace,
-                                               interrupted,
-                                               bad_encoding,
-                                               same_as_output};
-
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
+
+inline constexpr dostext::CommandTexts command{
+    .banner = banner,
+    .usage = usage,
+    .own_options = options,
+    .version = version,
+    .unknown_option = unknown_option,
+    .missing_value = missing_value,
+    .bad_encoding = bad_encoding,
+    .not_found = not_found,
+    .not_found_in_memo = false,
+    .cause_not_found = cause_not_found,
+    .cause_no_permission = cause_no_permission,
+    .cause_folder = cause_folder,
+    .cause_other = cause_other,
+    .looks_like_utf8 = looks_like_utf8,
+    .same_as_output = same_as_output,
+    .output_is_input = output_is_input,
+    .output_is_folder = output_is_folder,
+    .cannot_create = cannot_create,
+    .cannot_replace = cannot_replace,
+    .interrupted = interrupted,
+    .failures = failures,
+    .memo_failures = memo_failures,
+};
 
 }  // namespace tarvosk::texts

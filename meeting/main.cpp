@@ -1,4 +1,4 @@
-#include "dostext/scan.hpp"
+#include "dostext/run.hpp"
 #include "meeting/extract.hpp"
 #include "meeting/texts.hpp"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "dostext/bytes.hpp"
-#include "dostext/command_line.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
+#include "dostext/run.hpp"
 #include "dostext/writer.hpp"
 #include "lines.hpp"
 #include "support.hpp"

@@ -2,6 +2,7 @@
 
 #include "deadline/report.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "dostext/io.hpp"
@@ -23,9 +24,13 @@ struct Result {
     std::string err;
 };
 
+// The run counts from on, as --today, which the arguments may still set.
 Result run_args(std::vector<const char*> args, tarvosk::Date on = today) {
+    char today_option[32];
+    std::snprintf(today_option, sizeof today_option, "--today=%04d-%02d-%02d", on.year, on.month, on.day);
+    args.insert(args.begin() + 1, today_option);
     dostext::StringSink out, err;
-    const int status = tarvosk::run(args, on, out, err);
+    const int status = tarvosk::run(args, out, err);
     return {status, out.data, err.data};
 }
 

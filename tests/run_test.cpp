@@ -29,7 +29,9 @@ constexpr tarvosk::Date today{1993, 5, 12};
 const InProcess deadline{
     &support::tarvosk_tool(),
     [](const std::vector<const char*>& args, dostext::ByteSink& out, dostext::ByteSink& err) {
-        return tarvosk::run(args, today, out, err);
+        std::vector<const char*> on_today = args;
+        on_today.insert(on_today.begin() + 1, "--today=1993-05-12");
+        return tarvosk::run(on_today, out, err);
     },
     [](dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err) {
         return tarvosk::write_report(source, today, out, err);

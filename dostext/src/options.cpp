@@ -9,17 +9,17 @@ const Option* OptionParser::find(bool is_long, std::string_view name) const {
     return nullptr;
 }
 
-Arg OptionParser::next() {
-    if (i_ >= args_.size() || args_[i_] == nullptr) return {};
+std::optional<Arg> OptionParser::next() {
+    if (i_ >= args_.size() || args_[i_] == nullptr) return std::nullopt;
     const std::string_view text = args_[i_++];
     if (options_ended_ || text == "-" || text.size() < 2 || text[0] != '-') {
 #ifdef _WIN32
         // What Windows users type for help.
         if (!options_ended_ && text == "/?")
-            if (const Option* help = find(true, "help")) return {Arg::option, help->id, {}, text};
+            if (const Option* help = find(true, "help")) return Arg{Arg::option, help->id, {}, text};
 #endif
         i_ = args_.size();
-        return {Arg::operand, 0, text, text};
+        return Arg{Arg::operand, 0, text, text};
     }
     if (text == "--") {
         options_ended_ = true;
@@ -36,11 +36,11 @@ Arg OptionParser::next() {
     }
     const Option* option = name.empty() ? nullptr : find(is_long, name);
     // --quiet=yes, or -qh: no option of ours.
-    if (!option || (!option->takes_value && has_attached)) return {Arg::unknown, 0, {}, text};
-    if (!option->takes_value) return {Arg::option, option->id, {}, text};
-    if (has_attached) return {Arg::option, option->id, attached, text};
-    if (i_ >= args_.size() || args_[i_] == nullptr) return {Arg::missing_value, option->id, {}, text};
-    return {Arg::option, option->id, args_[i_++], text};
+    if (!option || (!option->takes_value && has_attached)) return Arg{Arg::unknown, 0, {}, text};
+    if (!option->takes_value) return Arg{Arg::option, option->id, {}, text};
+    if (has_attached) return Arg{Arg::option, option->id, attached, text};
+    if (i_ >= args_.size() || args_[i_] == nullptr) return Arg{Arg::missing_value, option->id, {}, text};
+    return Arg{Arg::option, option->id, args_[i_++], text};
 }
 
 }  // namespace dostext

@@ -51,13 +51,7 @@ void Writer::put_through(std::string_view bytes) {
 }
 
 void Writer::text(std::string_view s) {
-    for (;;) {
-        const auto lf = s.find('\n');
-        put(s.substr(0, lf));
-        if (lf == std::string_view::npos) return;
-        crlf();
-        s.remove_prefix(lf + 1);
-    }
+    crlf_pieces(s, [this](std::string_view piece) { put(piece); });
 }
 
 char* Writer::room_after_flush(std::size_t n) {
@@ -81,6 +75,11 @@ bool Writer::flush() {
     if (ok_ && used_ > 0) ok_ = sink_.write(buf_.data(), used_);
     used_ = 0;
     return ok_;
+}
+
+void say(Writer& err, std::span<const Text> texts) {
+    for (const auto& text : texts) err.text(text.sjis);
+    err.flush();
 }
 
 }  // namespace dostext

@@ -4,6 +4,7 @@
 // them, "-" for standard input.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,9 +24,8 @@ struct Arg {
         operand,        // the file to read; "-" is standard input
         unknown,        // text names no option of the tool
         missing_value,  // text is an option that needs a value and got none
-        end,            // no file named; or the operand was seen
     };
-    Kind kind = end;
+    Kind kind = operand;
     int id = 0;
     std::string_view value;
     std::string_view text;  // the argument as given
@@ -38,7 +38,8 @@ public:
     // common: the options both tools take; own: the tool's.
     OptionParser(std::span<const char* const> args, std::span<const Option> common, std::span<const Option> own)
         : args_(args), tables_{common, own} {}
-    Arg next();
+    // The next argument; nothing once they are all taken.
+    std::optional<Arg> next();
 
 private:
     const Option* find(bool is_long, std::string_view name) const;

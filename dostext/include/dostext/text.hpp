@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace dostext {
@@ -18,6 +19,42 @@ struct FailureTexts {
     const Text& cannot_read;
     const Text& cannot_write;
     const Text& no_memory;
+};
+
+// Each tool's own words for what happens around its scan: the command line,
+// the input, the memo file of -o. Built with designated initialisers, so
+// that two fields of one type cannot change places unseen.
+struct CommandTexts {
+    const Text& banner;
+    std::span<const Text> usage;        // then usage_memo_lines
+    std::span<const Text> own_options;  // the tool's lines in the list of --help
+    std::string_view version;           // "name version\n", ASCII
+    const Text& unknown_option;         // %s: the argument
+    const Text& missing_value;          // %s: the option
+    const Text& bad_encoding;           // %s: the value
+
+    // A file that cannot be opened: not_found, then the cause, each %s the
+    // file; cause_other has a second %s, the system's own words. With
+    // not_found_in_memo, not_found is also the memo on standard output.
+    const Text& not_found;
+    bool not_found_in_memo;
+    const Text& cause_not_found;
+    const Text& cause_no_permission;
+    const Text& cause_folder;
+    const Text& cause_other;
+    const Text& looks_like_utf8;
+    const Text& same_as_output;  // %s: the input file
+
+    // For -o; %s: the memo file, and for the last two the system's words.
+    const Text& output_is_input;
+    const Text& output_is_folder;
+    const Text& cannot_create;
+    const Text& cannot_replace;
+    const Text& interrupted;  // no %s
+
+    // When the scan fails: into standard output, or into the memo file.
+    const FailureTexts& failures;
+    const FailureTexts& memo_failures;
 };
 
 // How either tool's output becomes a memo of the host: the closing lines of

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "dostext/io.hpp"
+#include "dostext/text.hpp"
 
 namespace dostext {
 
@@ -83,5 +85,26 @@ private:
     std::size_t used_ = 0;
     bool ok_ = true;
 };
+
+// Calls put with the pieces of text in order, every LF as CR LF: the one
+// place where text gets DOS line ends, for the writer and for the messages
+// that must go out without one.
+template <class Put>
+void crlf_pieces(std::string_view text, Put&& put) {
+    for (;;) {
+        const auto lf = text.find('\n');
+        put(text.substr(0, lf));
+        if (lf == std::string_view::npos) return;
+        put(std::string_view("\r\n"));
+        text.remove_prefix(lf + 1);
+    }
+}
+
+// Messages go out at once, so that on a terminal they stand in order with
+// what standard output shows.
+void say(Writer& err, std::span<const Text> texts);
+inline void say(Writer& err, const Text& text) {
+    say(err, {&text, 1});
+}
 
 }  // namespace dostext

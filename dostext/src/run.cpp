@@ -1,0 +1,250 @@
+// One run of either tool, and the process around it.
+#include "dostext/run.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "dostext/display.hpp"
+
+namespace dostext {
+
+namespace {
+
+// The usage, as the tools have always written it on standard error.
+void say_usage(Writer& err, const CommandTexts& texts) {
+    say(err, texts.usage);
+    say(err, usage_memo_lines);
+}
+
+// Passes reads through, and warns once on err if the first block looks like
+// UTF-8. Only the first block is looked at, so the scan costs nothing more.
+class Utf8Sniffer final : public ByteSource {
+public:
+    Utf8Sniffer(std::FILE* input, Writer& err, const Text& warning) : file_(input), err_(err), warning_(warning) {}
+    std::size_t read(char* dst, std::size_t n) override {
+        const std::size_t got = file_.read(dst, n);
+        if (first_) {
+            first_ = false;
+            if (looks_like_utf8({dst, got})) say(err_, warning_);
+        }
+        return got;
+    }
+    bool failed() const override { return file_.failed(); }
+
+private:
+    FileSource file_;
+    Writer& err_;
+    const Text& warning_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+Run::Run(const CommandTexts& texts, ByteSink& out_sink, ByteSink& err_sink)
+    : texts_(texts), out_sink_(out_sink), err_(err_sink, 1024) {}
+
+// Members end in reverse: the scan, the memo's last bytes, then the memo
+// file, which removes what did not take the memo's place.
+Run::~Run() = default;
+
+std::optional<int> Run::answer(const CommandLine& line) {
+    const auto encoding = line.encoding ? parse_encoding(*line.encoding) : Encoding::automatic;
+    out_sink_.set_encoding(encoding.value_or(Encoding::automatic));
+    err_.sink().set_encoding(encoding.value_or(Encoding::automatic));
+    if (!line.quiet) say(err_, texts_.banner);
+    if (line.problem) {
+        const Text& what = line.problem->kind == Arg::unknown ? texts_.unknown_option : texts_.missing_value;
+        err_.format(what.sjis, {display_name(line.problem->text)});
+        say_usage(err_, texts_);
+        return 1;
+    }
+    if (!encoding) return refuse(texts_.bad_encoding, *line.encoding);
+    if (line.help || line.version) {
+        Writer out(out_sink_, 4096);
+        if (line.help) {
+            for (const auto& part :
+                 {texts_.usage, std::span<const Text>(usage_memo_lines), std::span<const Text>(options_first),
+                  texts_.own_options, std::span<const Text>(options_last)})
+                for (const Text& text : part) out.text(text.sjis);
+        } else {
+            out.text(texts_.version);
+        }
+        if (out.flush()) return 0;
+        say(err_, texts_.failures.cannot_write);
+        return 1;
+    }
+    if (!line.file) {
+        say_usage(err_, texts_);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+int Run::refuse(const Text& why, std::string_view value) {
+    err_.format(why.sjis, {display_name(value)});
+    err_.flush();
+    return 1;
+}
+
+bool Run::open(const CommandLine& line) {
+    if (std::strcmp(line.file, "-") == 0) {
+        input_ = standard_input();
+    } else {
+        opened_ = open_for_reading(line.file);
+        input_ = opened_.file.get();
+    }
+    if (!input_) {
+        // For QORIVEN the memo says so, as the host's users know it; standard
+        // error says so too, for whoever watches the run with the memo
+        // redirected. A memo file of -o keeps what it held.
+        if (texts_.not_found_in_memo && !line.output) {
+            Writer out(out_sink_);
+            out.text(texts_.not_found.sjis);
+            if (!out.flush()) say(err_, texts_.failures.cannot_write);
+        }
+        say(err_, texts_.not_found);
+        const std::string name = display_name(line.file);
+        switch (opened_.failure) {
+            case OpenFailure::none:
+                break;
+            case OpenFailure::not_found:
+                err_.format(texts_.cause_not_found.sjis, {name});
+                break;
+            case OpenFailure::no_permission:
+                err_.format(texts_.cause_no_permission.sjis, {name});
+                break;
+            case OpenFailure::folder:
+                err_.format(texts_.cause_folder.sjis, {name});
+                break;
+            case OpenFailure::other:
+                err_.format(texts_.cause_other.sjis, {name, std::strerror(opened_.error)});
+                break;
+        }
+        err_.flush();
+        return false;
+    }
+    // As in `tarvosk F >> F`: the tool would read what it writes.
+    if (!line.output && out_sink_.writes_into(input_)) {
+        refuse(texts_.same_as_output, line.file);
+        return false;
+    }
+    if (line.output) {
+        // What the handler of a signal writes, with CR LF as every message.
+        std::string interrupted;
+        crlf_pieces(texts_.interrupted.sjis, [&](std::string_view piece) { interrupted += piece; });
+        auto opening = MemoFile::create(line.output, input_, interrupted);
+        const std::string name = display_name(line.output);
+        switch (opening.refusal) {
+            case MemoFile::Refusal::none:
+                memo_ = std::move(opening.file);
+                break;
+            case MemoFile::Refusal::is_input:
+                err_.format(texts_.output_is_input.sjis, {name});
+                break;
+            case MemoFile::Refusal::is_folder:
+                err_.format(texts_.output_is_folder.sjis, {name});
+                break;
+            case MemoFile::Refusal::cannot_create:
+                err_.format(texts_.cannot_create.sjis, {name, std::strerror(opening.error)});
+                break;
+        }
+        err_.flush();
+        if (!memo_) return false;
+    }
+    source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8);
+    out_.emplace(memo_ ? *memo_ : out_sink_);
+    scan_.emplace(*source_);
+    return true;
+}
+
+int Run::finish() {
+    const int status = scan_->finish(*out_, err_, memo_ ? texts_.memo_failures : texts_.failures);
+    if (!memo_ || status != 0) return status;  // the old memo stays; the destructor removes the new file
+    int error = 0;
+    if (memo_->commit(error)) return 0;
+    err_.format(texts_.cannot_replace.sjis, {display_name(memo_->path()), std::strerror(error)});
+    err_.flush();
+    return 1;
+}
+
+namespace {
+
+// The text straight to standard error, which needs no memory, CR LF and all;
+// status 1.
+int out_of_memory(const Text& no_memory) noexcept {
+    crlf_pieces(no_memory.sjis, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); });
+    return 1;
+}
+
+// With so little memory that not even the exception can be made, the C++
+// runtime ends the program through std::terminate: that, too, removes an
+// unfinished memo file, tells it and ends with status 1.
+const Text* terminate_text = nullptr;
+
+[[noreturn]] void on_terminate() {
+    MemoFile::remove_unfinished();
+    if (terminate_text) out_of_memory(*terminate_text);
+    std::_Exit(1);
+}
+
+}  // namespace
+
+int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept {
+    terminate_text = &no_memory;
+    std::set_terminate(on_terminate);
+    // Memory can run out before the run can tell it itself: at the start,
+    // for the buffers, or in the streams.
+    try {
+        prepare_stdio();
+        const Arguments args(argc, argv);
+        StandardSink out(stdout);
+        StandardSink err(stderr);
+        return run(args.view(), out, err);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(no_memory);
+    }
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with b and whose second byte
+// must lie in [lo, hi]; 0 for a byte that starts none.
+struct Lead {
+    int length;
+    unsigned char lo, hi;
+};
+constexpr Lead utf8_lead(unsigned char b) {
+    if (b < 0x80) return {1, 0, 0};
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+bool looks_like_utf8(std::string_view block) {
+    if (block.starts_with("\xEF\xBB\xBF")) return true;
+    bool multibyte = false;
+    for (std::size_t i = 0; i < block.size();) {
+        const Lead lead = utf8_lead(static_cast<unsigned char>(block[i]));
+        if (lead.length == 0) return false;
+        for (int k = 1; k < lead.length; ++k) {
+            if (i + k == block.size()) return multibyte || k > 1;  // cut off by the end of the block
+            const auto c = static_cast<unsigned char>(block[i + k]);
+            if (k == 1 ? (c < lead.lo || c > lead.hi) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        multibyte = multibyte || lead.length > 1;
+        i += static_cast<std::size_t>(lead.length);
+    }
+    return multibyte;
+}
+
+}  // namespace dostext

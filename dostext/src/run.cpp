@@ -56,8 +56,7 @@ std::optional<int> Run::answer(const CommandLine& line) {
     err_.sink().set_encoding(encoding.value_or(Encoding::automatic));
     if (!line.quiet) say(err_, texts_.banner);
     if (line.problem) {
-        const Text& what = line.problem->kind == Arg::unknown ? texts_.unknown_option : texts_.missing_value;
-        err_.format(what.sjis, {display_name(line.problem->text)});
+        tell(line.problem->kind == Arg::unknown ? texts_.unknown_option : texts_.missing_value, line.problem->text);
         say_usage(err_, texts_);
         return 1;
     }
@@ -84,9 +83,13 @@ std::optional<int> Run::answer(const CommandLine& line) {
 }
 
 int Run::refuse(const Text& why, std::string_view value) {
-    err_.format(why.sjis, {display_name(value)});
-    err_.flush();
+    tell(why, value);
     return 1;
+}
+
+void Run::tell(const Text& format, std::string_view name, const char* cause) {
+    err_.format(format.sjis, {display_name(name), cause ? std::string_view(cause) : std::string_view()});
+    err_.flush();
 }
 
 bool Run::open(const CommandLine& line) {
@@ -106,24 +109,22 @@ bool Run::open(const CommandLine& line) {
             if (!out.flush()) say(err_, texts_.failures.cannot_write);
         }
         say(err_, texts_.not_found);
-        const std::string name = display_name(line.file);
         switch (opened_.failure) {
             case OpenFailure::none:
                 break;
             case OpenFailure::not_found:
-                err_.format(texts_.cause_not_found.sjis, {name});
+                tell(texts_.cause_not_found, line.file);
                 break;
             case OpenFailure::no_permission:
-                err_.format(texts_.cause_no_permission.sjis, {name});
+                tell(texts_.cause_no_permission, line.file);
                 break;
             case OpenFailure::folder:
-                err_.format(texts_.cause_folder.sjis, {name});
+                tell(texts_.cause_folder, line.file);
                 break;
             case OpenFailure::other:
-                err_.format(texts_.cause_other.sjis, {name, std::strerror(opened_.error)});
+                tell(texts_.cause_other, line.file, std::strerror(opened_.error));
                 break;
         }
-        err_.flush();
         return false;
     }
     // As in `tarvosk F >> F`: the tool would read what it writes.
@@ -136,22 +137,20 @@ bool Run::open(const CommandLine& line) {
         std::string interrupted;
         crlf_pieces(texts_.interrupted.sjis, [&](std::string_view piece) { interrupted += piece; });
         auto opening = MemoFile::create(line.output, input_, interrupted);
-        const std::string name = display_name(line.output);
         switch (opening.refusal) {
             case MemoFile::Refusal::none:
                 memo_ = std::move(opening.file);
                 break;
             case MemoFile::Refusal::is_input:
-                err_.format(texts_.output_is_input.sjis, {name});
+                tell(texts_.output_is_input, line.output);
                 break;
             case MemoFile::Refusal::is_folder:
-                err_.format(texts_.output_is_folder.sjis, {name});
+                tell(texts_.output_is_folder, line.output);
                 break;
             case MemoFile::Refusal::cannot_create:
-                err_.format(texts_.cannot_create.sjis, {name, std::strerror(opening.error)});
+                tell(texts_.cannot_create, line.output, std::strerror(opening.error));
                 break;
         }
-        err_.flush();
         if (!memo_) return false;
     }
     source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8);
@@ -165,8 +164,7 @@ int Run::finish() {
     if (!memo_ || status != 0) return status;  // the old memo stays; the destructor removes the new file
     int error = 0;
     if (memo_->commit(error)) return 0;
-    err_.format(texts_.cannot_replace.sjis, {display_name(memo_->path()), std::strerror(error)});
-    err_.flush();
+    tell(texts_.cannot_replace, memo_->path(), std::strerror(error));
     return 1;
 }
 

@@ -59,6 +59,10 @@ public:
     int finish();
 
 private:
+    // The message format with name shown as the user's screen can show it
+    // and, for a format with a second %s, the system's words for the cause.
+    void tell(const Text& format, std::string_view name, const char* cause = nullptr);
+
     const CommandTexts& texts_;
     ByteSink& out_sink_;
     Writer err_;

@@ -54,13 +54,6 @@ static_assert(has_line_shape(texts::label_line.sjis) && has_line_shape(texts::co
 constexpr LineWords label_words = words_of(texts::label_line.sjis);
 constexpr LineWords countdown_words = words_of(texts::countdown_line.sjis);
 
-// What became of a marked record.
-enum class Verdict {
-    reported,   // a line of the report
-    not_due,    // past, or further ahead than asked for
-    bad_month,  // no month from 1 to 12: passed over with a message
-};
-
 // Goes through the chunks of a schedule file and reports its marked records.
 class Countdown {
 public:
@@ -76,8 +69,9 @@ private:
     void judge_line(std::string_view chunk, std::size_t start);
 
     // Writes the report line of the marked record that starts at start, if
-    // it is due; its text is at least 18 bytes long.
-    Verdict report_record(std::string_view chunk, std::size_t start);
+    // it is due; its text is at least 18 bytes long. False for a record
+    // whose month is not 1 to 12, which is passed over with a message.
+    bool report_record(std::string_view chunk, std::size_t start);
 
     // Writes a report line of the format whose words are W.
     template <const struct LineWords& W>
@@ -86,7 +80,8 @@ private:
 
     std::int32_t today_;
     std::int32_t within_;
-    std::uint64_t lines_ = 0;  // lines in the chunks before this one
+    std::uint64_t lines_ = 0;  // LFs before counted_ in this chunk and in the chunks before it
+    std::size_t counted_ = 0;  // where in this chunk the count of lines stands
     const dostext::Format label_line_{texts::label_line.sjis};
     const dostext::Format countdown_line_{texts::countdown_line.sjis};
     Writer& out_;
@@ -106,23 +101,27 @@ void Countdown::scan(std::string_view chunk) {
         if (found < lfs.size()) break;
         from = lfs[found - 1] + 1;
     }
-    lines_ += dostext::count_byte(chunk, 0, chunk.size(), '\n');
+    lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
+    counted_ = 0;
 }
 
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
     if (!dostext::text_reaches(chunk, start, marker_offset + 1)) return;
-    if (report_record(chunk, start) != Verdict::bad_month) return;
-    // Counted only here: a bad month is rare.
-    const std::uint64_t line = lines_ + dostext::count_byte(chunk, 0, start, '\n') + 1;
+    if (report_record(chunk, start)) return;
+    // Lines are counted only for a bad month, which is rare, and each time
+    // only from where the count last stopped.
+    lines_ += dostext::count_byte(chunk, counted_, start, '\n');
+    counted_ = start;
+    const std::uint64_t line = lines_ + 1;
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
     err_.flush();
 }
 
-Verdict Countdown::report_record(std::string_view chunk, std::size_t start) {
+bool Countdown::report_record(std::string_view chunk, std::size_t start) {
     using dostext::mid;
     using dostext::to_int16;
     // The fields lie in the record's first 18 bytes, which are all its own:
@@ -133,9 +132,9 @@ Verdict Countdown::report_record(std::string_view chunk, std::size_t start) {
     const std::int16_t syear = to_int16(mid(head, 1, 4));
     const std::int16_t smonth = to_int16(sm);
     const std::int16_t sday = to_int16(sd);
-    if (!valid_month(smonth)) return Verdict::bad_month;
+    if (!valid_month(smonth)) return false;
     const std::int32_t da = nissuu(syear, smonth, sday) - today_;
-    if (da < 0 || da > within_) return Verdict::not_due;
+    if (da < 0 || da > within_) return true;
     const std::string_view ch = dostext::line_around(chunk, start).text(chunk).substr(marker_offset + 1);
     if (da <= 2) {
         write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
@@ -143,7 +142,7 @@ Verdict Countdown::report_record(std::string_view chunk, std::size_t start) {
         ZenBuffer dnum;
         write_line<countdown_words>(countdown_line_, sm, sd, ch, num_to_zen(dnum, da));
     }
-    return Verdict::reported;
+    return true;
 }
 
 // Most report lines are short: each goes into the writer's buffer in one
@@ -152,8 +151,10 @@ Verdict Countdown::report_record(std::string_view chunk, std::size_t start) {
 template <const LineWords& W>
 void Countdown::write_line(const dostext::Format& format, std::string_view sm, std::string_view sd, std::string_view ch,
                            std::string_view last) {
+    // Besides the pieces: up to two spaces for each %2s field, '/', ' ' and CR LF.
+    constexpr std::size_t fixed = 2 + 2 + 1 + 1 + 2;
     char* const start =
-        out_.room(sm.size() + sd.size() + ch.size() + last.size() + 8 + W.before_last.size() + W.after_last.size());
+        out_.room(sm.size() + sd.size() + ch.size() + last.size() + fixed + W.before_last.size() + W.after_last.size());
     if (!start) {
         out_.format(format, {sm, sd, ch, last});
         return;

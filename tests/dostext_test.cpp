@@ -431,7 +431,7 @@ TEST(LineAround, GivesTheWholeLineAroundAByte) {
     };
     for (const auto& c : cases) {
         const auto line = dostext::line_around(chunk, c.at);
-        EXPECT_EQ(line.raw(chunk), c.raw) << c.at;
+        EXPECT_EQ(support::raw(chunk, line), c.raw) << c.at;
         EXPECT_EQ(line.text(chunk), c.text) << c.at;
         EXPECT_EQ(line.has_lf, c.has_lf) << c.at;
         EXPECT_EQ(line.next(), c.next) << c.at;

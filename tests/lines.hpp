@@ -8,6 +8,11 @@
 
 namespace support {
 
+// The bytes of a line before its line end, NULs included.
+inline std::string_view raw(std::string_view chunk, const dostext::LineSpan& line) {
+    return chunk.substr(line.start, line.raw_end(chunk) - line.start);
+}
+
 struct Line {
     std::string_view raw;  // the bytes before the LF, without the CR of a CR LF
     bool has_lf = false;
@@ -26,7 +31,7 @@ public:
             if (chunk_.empty()) return false;
         }
         const dostext::LineSpan span = dostext::line_around(chunk_, pos_);
-        line = {span.raw(chunk_), span.has_lf, span.text(chunk_)};
+        line = {raw(chunk_, span), span.has_lf, span.text(chunk_)};
         pos_ = span.next();
         return true;
     }

@@ -25,8 +25,6 @@ struct LineSpan {
     std::size_t raw_end(std::string_view chunk) const {
         return has_lf && end > start && chunk[end - 1] == '\r' ? end - 1 : end;
     }
-    // The bytes before the line end, NULs included.
-    std::string_view raw(std::string_view chunk) const { return chunk.substr(start, raw_end(chunk) - start); }
 };
 
 // The line of chunk that holds the byte at pos (pos < chunk.size()). Only the

@@ -68,8 +68,8 @@ inline constexpr Text zen_digits{"\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x
                                  "０１２３４５６７８９"};
 inline constexpr Text zen_space{"\x81\x40", "　"};
 
-// --version, on standard output.
-inline constexpr std::string_view version = "tarvosk 2.0\n";
+// --version, on standard output, then the system's line end.
+inline constexpr std::string_view version = "tarvosk 2.0";
 
 // The command line and the input: %s is the argument, the option or the file.
 // The tool's own lines in the list of options of --help.
@@ -148,6 +148,27 @@ inline constexpr Text memo_cannot_write{
     "\x8C\xB3\x82\xCC\xD2\xD3\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7.\n\n",
     "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"};
 
+// After an unknown option or a missing value.
+inline constexpr Text see_help{
+    "\x8E\x67\x82\xA2\x95\xFB\x82\xCD tarvosk --help \x82\xC5\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7.\n",
+    "使い方は tarvosk --help で表示します.\n"};
+// %s: the operands after the file.
+inline constexpr Text ignored{
+    "%s \x82\xCD\x93\xC7\x82\xDD\x82\xDC\x82\xB9\x82\xF1. \x93\xC7\x82\xDE\xCC\xA7\xB2\xD9\x82\xCD"
+    "1\x82\xC2\x82\xC5\x82\xB7.\n",
+    "%s は読みません. 読むﾌｧｲﾙは1つです.\n"};
+// A cause in the tool's own words, indexed by dostext::Cause.
+inline constexpr Text causes[] = {
+    {"\xCC\xA7\xB2\xD9\x82\xA9\xCC\xAB\xD9\xC0\xDE\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
+     "ﾌｧｲﾙかﾌｫﾙﾀﾞがありません"},
+    {"\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1", "権限がありません"},
+    {"\xCC\xAB\xD9\xC0\xDE\x82\xC5\x82\xB7", "ﾌｫﾙﾀﾞです"},
+    {"\xC3\xDE\xA8\xBD\xB8\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC5\x82\xB7", "ﾃﾞｨｽｸがいっぱいです"},
+    {"\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x90\xEA\x97\x70\x82\xC5\x82\xB7", "読み取り専用です"},
+    {"\x96\xBC\x91\x4F\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7", "名前が長すぎます"},
+    {"\xD8\xDD\xB8\x82\xAA\x91\xBD\x82\xB7\x82\xAC\x82\xDC\x82\xB7", "ﾘﾝｸが多すぎます"},
+};
+
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
 
@@ -158,6 +179,8 @@ inline constexpr dostext::CommandTexts command{
     .version = version,
     .unknown_option = unknown_option,
     .missing_value = missing_value,
+    .see_help = see_help,
+    .ignored = ignored,
     .bad_encoding = bad_encoding,
     .not_found = not_found,
     .not_found_in_memo = false,
@@ -172,6 +195,7 @@ inline constexpr dostext::CommandTexts command{
     .cannot_create = cannot_create,
     .cannot_replace = cannot_replace,
     .interrupted = interrupted,
+    .causes = causes,
     .failures = failures,
     .memo_failures = memo_failures,
 };

@@ -41,8 +41,8 @@ inline constexpr Text key{"\x89\xEF", "会"};
 inline constexpr Text no_memory{"\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n",
                                 "メモリが足りません\n"};
 
-// --version, on standard output.
-inline constexpr std::string_view version = "qoriven 1.0\n";
+// --version, on standard output, then the system's line end.
+inline constexpr std::string_view version = "qoriven 1.0";
 
 // The command line and the input: %s is the argument, the option or the file.
 inline constexpr Text unknown_option{
@@ -104,6 +104,30 @@ inline constexpr Text memo_cannot_write{
     "\x81\x42\x8C\xB3\x82\xCC\x83\x81\x83\x82\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7\n",
     "メモファイルへ書き込めません。元のメモはそのままです\n"};
 
+// After an unknown option or a missing value.
+inline constexpr Text see_help{
+    "\x8E\x67\x82\xA2\x95\xFB\x82\xCD qoriven --help \x82\xC5\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\n",
+    "使い方は qoriven --help で表示します\n"};
+// %s: the operands after the file.
+inline constexpr Text ignored{
+    "%s "
+    "\x82\xCD\x93\xC7\x82\xDD\x82\xDC\x82\xB9\x82\xF1\x81\x42\x93\xC7\x82\xDE\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCD"
+    "1\x82\xC2\x82\xC5\x82\xB7\n",
+    "%s は読みません。読むファイルは1つです\n"};
+// A cause in the tool's own words, indexed by dostext::Cause.
+inline constexpr Text causes[] = {
+    {"\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xA9\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9"
+     "\x82\xF1",
+     "ファイルかフォルダがありません"},
+    {"\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1", "権限がありません"},
+    {"\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x82\xB7", "フォルダです"},
+    {"\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC5\x82\xB7",
+     "ディスクがいっぱいです"},
+    {"\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x90\xEA\x97\x70\x82\xC5\x82\xB7", "読み取り専用です"},
+    {"\x96\xBC\x91\x4F\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7", "名前が長すぎます"},
+    {"\x83\x8A\x83\x93\x83\x4E\x82\xAA\x91\xBD\x82\xB7\x82\xAC\x82\xDC\x82\xB7", "リンクが多すぎます"},
+};
+
 inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
 inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
 
@@ -114,6 +138,8 @@ inline constexpr dostext::CommandTexts command{
     .version = version,
     .unknown_option = unknown_option,
     .missing_value = missing_value,
+    .see_help = see_help,
+    .ignored = ignored,
     .bad_encoding = bad_encoding,
     .not_found = not_found,
     .not_found_in_memo = true,
@@ -128,6 +154,7 @@ inline constexpr dostext::CommandTexts command{
     .cannot_create = cannot_create,
     .cannot_replace = cannot_replace,
     .interrupted = interrupted,
+    .causes = causes,
     .failures = failures,
     .memo_failures = memo_failures,
 };

@@ -14,6 +14,7 @@ using support::memo;
 using support::sjis;
 using support::Tool;
 using support::under_wine;
+using support::with;
 
 bool have_script() {
     static const bool have = std::system("script -qec true /dev/null >/dev/null 2>&1 </dev/null") == 0;
@@ -65,8 +66,9 @@ std::string expected_report(const Tool& tool) {
 TEST_P(DisplayE2E, AUtf8TerminalShowsUtf8AndTheFileGetsTheBytes) {
     const auto report = on_terminal("C.UTF-8", "s.dat", "2>err.bin");
     EXPECT_EQ(report.status, 0);
+    // Standard error follows the locale into a file too; Windows' has none.
     const auto banner_file = support::read_file(dir_.path() / "err.bin");
-    EXPECT_BYTES(memo(tool().banner), banner_file);
+    EXPECT_BYTES(under_wine() ? memo(tool().banner) : tool().banner, banner_file);
     const std::string shown = as_shown(report.out);
     EXPECT_NE(shown.find(as_shown(expected_report(tool()))), std::string::npos) << support::hex(shown);
     if (!under_wine()) {
@@ -94,6 +96,48 @@ TEST_P(DisplayE2E, OtherTerminalsAndSjisGetTheBytesUnchanged) {
         const auto r = on_terminal(locale, args);
         EXPECT_EQ(r.status, 0);
         EXPECT_BYTES(plain.out, r.out);
+    }
+}
+
+// Text for people follows the locale wherever it goes, a file or a pipe
+// included: messages on standard error, the help on standard output. An
+// uninstalled UTF-8 locale counts by its name. A memo keeps the bytes.
+TEST_P(DisplayE2E, MessagesAndHelpFollowTheLocaleMemosKeepTheBytes) {
+    if (under_wine()) GTEST_SKIP() << "Windows has no locale to follow";
+    const Tool& t = tool();
+    const std::string message = with(t.unknown_option, "-x") + t.see_help;
+    const std::string plain = support::run_command(dir_.path(), t.command, "-q s.dat").out;
+    struct Case {
+        std::string locale, encoding;
+        bool utf8;
+    } const cases[] = {
+        {"C", "", false},
+        {"C.UTF-8", "", true},
+        {"ja_JP.UTF-8", "", true},
+        {"ja_JP.eucJP", "", false},
+        {"C.UTF-8", "--encoding=sjis", false},
+        {"C", "--encoding=shift_jis", false},
+    };
+    for (const auto& c : cases) {
+        for (const char* into : {"file", "pipe"}) {
+            SCOPED_TRACE(c.locale + " " + c.encoding + " into a " + into);
+            const std::string env = "LC_ALL=" + c.locale + " LANG=" + c.locale;
+            const auto run = [&](const std::string& args) {
+                const std::string command = env + " " + t.command + " " + c.encoding + " " + args;
+                // Both streams through a pipe each, or straight into files.
+                const std::string line = std::string(into) == "pipe"
+                                             ? "{ " + command + " 2>&1 >&3 | cat >err.bin; } 3>&1 | cat >out.bin"
+                                             : command + " >out.bin 2>err.bin";
+                support::run_command(dir_.path(), "sh -c '" + line + "'", "");
+                return std::pair{support::read_file(dir_.path() / "out.bin"),
+                                 support::read_file(dir_.path() / "err.bin")};
+            };
+            EXPECT_BYTES(c.utf8 ? t.banner + message : memo(t.banner + message), run("-x").second);
+            EXPECT_BYTES(c.utf8 ? t.help() : memo(t.help()), run("--help").first);
+            const auto [memo_out, warning] = run("-q s.dat extra");
+            EXPECT_BYTES(plain, memo_out);
+            EXPECT_BYTES(c.utf8 ? with(t.ignored, "extra") : memo(with(t.ignored, "extra")), warning);
+        }
     }
 }
 

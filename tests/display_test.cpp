@@ -117,35 +117,55 @@ TEST(DisplayConverter, Utf16ForTheConsole) {
     EXPECT_EQ(out, u"会議\r\n\uFFFD");
 }
 
-TEST(ChooseForm, OncePerStreamFromWhatItIs) {
+TEST(ChooseForm, OncePerStreamFromWhatItIsAndWhoReadsIt) {
+    using dostext::Audience;
+    constexpr Audience host = Audience::host, people = Audience::people;
     struct Case {
         bool console, terminal;
         std::string_view codeset;
         Encoding encoding;
+        Audience audience;
         Form form;
     } const cases[] = {
-        {false, false, "", Encoding::automatic, Form::sjis},         // a file or a pipe
-        {false, true, "UTF-8", Encoding::automatic, Form::utf8_lf},  // a UTF-8 terminal
-        {false, true, "utf8", Encoding::automatic, Form::utf8_lf},
-        {false, true, "SHIFT_JIS", Encoding::automatic, Form::sjis},  // a Shift_JIS terminal
-        {false, true, "ANSI_X3.4-1968", Encoding::automatic, Form::sjis},
-        {true, true, "", Encoding::automatic, Form::console},  // a Windows console
-        {false, false, "", Encoding::utf8, Form::utf8},        // a UTF-8 copy of a memo
-        {false, true, "ANSI_X3.4-1968", Encoding::utf8, Form::utf8_lf},
-        {true, true, "", Encoding::utf8, Form::console},
-        {false, true, "UTF-8", Encoding::sjis, Form::sjis},  // | less, a multiplexer
-        {true, true, "", Encoding::sjis, Form::sjis},
+        {false, false, "", Encoding::automatic, host, Form::sjis},         // a memo into a file or a pipe
+        {false, true, "UTF-8", Encoding::automatic, host, Form::utf8_lf},  // a UTF-8 terminal
+        {false, true, "utf8", Encoding::automatic, host, Form::utf8_lf},
+        {false, true, "SHIFT_JIS", Encoding::automatic, host, Form::sjis},  // a Shift_JIS terminal
+        {false, true, "ANSI_X3.4-1968", Encoding::automatic, host, Form::sjis},
+        {true, true, "", Encoding::automatic, host, Form::console},  // a Windows console
+        {false, false, "", Encoding::utf8, host, Form::utf8},        // a UTF-8 copy of a memo
+        {false, true, "ANSI_X3.4-1968", Encoding::utf8, host, Form::utf8_lf},
+        {true, true, "", Encoding::utf8, host, Form::console},
+        {false, true, "UTF-8", Encoding::sjis, host, Form::sjis},  // | less, a multiplexer
+        {true, true, "", Encoding::sjis, host, Form::sjis},
+        // Messages into a log or a pipe follow the locale, a memo does not.
+        {false, false, "UTF-8", Encoding::automatic, people, Form::utf8_lf},
+        {false, false, "ja_JP.UTF-8", Encoding::automatic, people, Form::utf8_lf},  // not installed
+        {false, false, "UTF-8", Encoding::automatic, host, Form::sjis},
+        {false, false, "SHIFT_JIS", Encoding::automatic, people, Form::sjis},
+        {false, false, "", Encoding::automatic, people, Form::sjis},
+        {false, false, "UTF-8", Encoding::sjis, people, Form::sjis},
+        {true, true, "", Encoding::automatic, people, Form::console},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dostext::choose_form(c.console, c.terminal, c.codeset, c.encoding), c.form)
-            << c.console << c.terminal << " " << c.codeset << " " << static_cast<int>(c.encoding);
+        EXPECT_EQ(dostext::choose_form(c.console, c.terminal, c.codeset, c.encoding, c.audience), c.form)
+            << c.console << c.terminal << " " << c.codeset << " " << static_cast<int>(c.encoding) << " "
+            << static_cast<int>(c.audience);
 }
 
-TEST(ParseEncoding, TheThreeNames) {
-    EXPECT_EQ(dostext::parse_encoding("auto"), Encoding::automatic);
-    EXPECT_EQ(dostext::parse_encoding("sjis"), Encoding::sjis);
-    EXPECT_EQ(dostext::parse_encoding("utf-8"), Encoding::utf8);
-    for (const char* bad : {"", "UTF-8", "utf8", "cp932", "auto "}) EXPECT_FALSE(dostext::parse_encoding(bad)) << bad;
+TEST(ParseEncoding, TheNamesIconvTakesInAnyCase) {
+    struct Case {
+        const char* name;
+        Encoding encoding;
+    } const cases[] = {
+        {"auto", Encoding::automatic},   {"AUTO", Encoding::automatic}, {"sjis", Encoding::sjis},
+        {"Shift_JIS", Encoding::sjis},   {"shift-jis", Encoding::sjis}, {"CP932", Encoding::sjis},
+        {"windows-31j", Encoding::sjis}, {"utf-8", Encoding::utf8},     {"UTF-8", Encoding::utf8},
+        {"utf8", Encoding::utf8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dostext::parse_encoding(c.name), c.encoding) << c.name;
+    for (const char* bad : {"", "latin1", "euc-jp", "auto ", "utf-16", "sjis2"})
+        EXPECT_FALSE(dostext::parse_encoding(bad)) << bad;
 }
 
 }  // namespace

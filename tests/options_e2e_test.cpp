@@ -16,6 +16,10 @@ using support::Tool;
 using support::under_wine;
 using support::with;
 
+// A file in the DOS conventions, with a record that both tools write
+// whatever today is (due in 9999) and a Ctrl-Z that ends it.
+const std::string dos_file = sjis("9999/12/31 10:00 *会議 far ahead\r\nnot a record\r\n") + "\x1a" + "after\r\n";
+
 class OptionsE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
@@ -33,30 +37,77 @@ protected:
 TEST_P(OptionsE2E, AnswersBeforeAnyFileIsRead) {
     const Tool& t = tool();
     const std::string usage = t.usage;
+    // For scripts: one ASCII line, as the system ends its lines.
+    const std::string version = t.version.substr(0, t.version.size() - 1) + (under_wine() ? "\r\n" : "\n");
     struct Case {
         std::string args;
         int status;
-        std::string out, err;  // readable
+        std::string out, err;  // readable; out as a memo but for the version
     } const cases[] = {
-        {"--version", 0, t.version, t.banner},
-        {"-q --version", 0, t.version, ""},
-        {"--help", 0, t.help(), t.banner},
-        {"-h missing.dat", 0, t.help(), t.banner},
-        {"--quiet -h", 0, t.help(), ""},
-        {"-x", 1, "", t.banner + with(t.unknown_option, "-x") + usage},
-        {"-q --bogus s.dat", 1, "", with(t.unknown_option, "--bogus") + usage},
-        {"--quiet=yes s.dat", 1, "", t.banner + with(t.unknown_option, "--quiet=yes") + usage},
-        {"-qh", 1, "", t.banner + with(t.unknown_option, "-qh") + usage},
-        {"--", 1, "", t.banner + usage},
-        {"-q", 1, "", usage},
+        {"--version", 0, version, ""},
+        {"-q --version", 0, version, ""},
+        {"s.dat --version", 0, version, ""},
+        {"--help", 0, memo(t.help()), ""},
+        {"-h missing.dat", 0, memo(t.help()), ""},
+        {"--quiet -h", 0, memo(t.help()), ""},
+        {"-qh", 0, memo(t.help()), ""},
+        {"missing.dat -hq", 0, memo(t.help()), ""},
+        {"-x", 1, "", memo(t.banner + with(t.unknown_option, "-x") + t.see_help)},
+        {"-qx", 1, "", memo(with(t.unknown_option, "-x") + t.see_help)},
+        {"-q --bogus s.dat", 1, "", memo(with(t.unknown_option, "--bogus") + t.see_help)},
+        {"s.dat --bogus -q", 1, "", memo(with(t.unknown_option, "--bogus") + t.see_help)},
+        {"--quiet=yes s.dat", 1, "", memo(t.banner + with(t.unknown_option, "--quiet=yes") + t.see_help)},
+        {"s.dat -o", 1, "", memo(t.banner + with(t.missing_value, "-o") + t.see_help)},
+        {"-qo", 1, "", memo(with(t.missing_value, "-o") + t.see_help)},
+        {"--", 1, "", memo(t.banner + usage)},
+        {"-q", 1, "", memo(usage)},
+        {"", 1, "", memo(t.banner + usage)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const auto r = run(c.args);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_BYTES(memo(c.out), r.out);
-        EXPECT_BYTES(memo(c.err), r.err);
+        EXPECT_BYTES(c.out, r.out);
+        EXPECT_BYTES(c.err, r.err);
     }
+}
+
+TEST_P(OptionsE2E, OptionsStandAnywhereBeforeTheirEndAndGroup) {
+    dir_.write("s.dat", dos_file);
+    dir_.write("-q", dos_file);
+    const std::string expected = memo_of(dos_file);
+    struct Case {
+        std::string args;
+        std::string memo_file;  // where the memo goes; empty: standard output
+        std::string err;        // readable
+    } const cases[] = {
+        {"s.dat -q", "", ""},
+        {"s.dat -o m1.dat -q", "m1.dat", ""},
+        {"-qo m2.dat s.dat", "m2.dat", ""},
+        {"-qom3.dat s.dat", "m3.dat", ""},
+        {"s.dat --output=m4.dat --quiet", "m4.dat", ""},
+        {"-q -- -q", "", ""},  // the file named -q
+        {"-q s.dat other.dat", "", with(tool().ignored, "other.dat")},
+        {"s.dat -q other.dat 'and more.dat'", "", with(tool().ignored, "other.dat and more.dat")},
+        {"-q s.dat -- -x", "", with(tool().ignored, "-x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(memo(c.err), r.err);
+        if (c.memo_file.empty()) {
+            EXPECT_BYTES(expected, r.out);
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_BYTES(expected, support::read_file(dir_.path() / c.memo_file));
+        }
+    }
+    // As POSIX has it, when asked: the first operand ends the options.
+    const auto posix = support::run_command(dir_.path(), tool().command, "s.dat -q", "", "POSIXLY_CORRECT=1");
+    EXPECT_EQ(posix.status, 0);
+    EXPECT_BYTES(expected, posix.out);
+    EXPECT_BYTES(memo(tool().banner + with(tool().ignored, "-q")), posix.err);
 }
 
 TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
@@ -70,10 +121,6 @@ TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
         EXPECT_BYTES(memo(t.banner + t.not_found + with(t.cause_not_found, "/?")), r.err);
     }
 }
-
-// A file in the DOS conventions, with a record that both tools write
-// whatever today is (due in 9999) and a Ctrl-Z that ends it.
-const std::string dos_file = sjis("9999/12/31 10:00 *会議 far ahead\r\nnot a record\r\n") + "\x1a" + "after\r\n";
 
 TEST_P(OptionsE2E, StandardInputIsReadLikeAFile) {
     const std::string expected = memo_of(dos_file);
@@ -118,7 +165,9 @@ TEST_P(OptionsE2E, FileNamesInAnyScriptAndWithSpaces) {
     // it is the bytes the system gave.
     const auto missing = run("-q 存在しない.DAT");
     EXPECT_EQ(missing.status, 1);
-    const std::string name = under_wine() ? sjis("存在しない.DAT") : "存在しない.DAT";
+    // A name in a message is Shift_JIS like the rest of it, so that a UTF-8
+    // screen shows it as typed.
+    const std::string name = sjis("存在しない.DAT");
     EXPECT_BYTES(
         memo(tool().not_found) + support::dos(sjis(support::with(tool().cause_not_found, "@")).replace(0, 1, name)),
         missing.err);
@@ -138,13 +187,22 @@ TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
     EXPECT_BYTES(memo(tool().not_found + with(tool().cause_not_found, "missing.dat")), missing.err);
 }
 
-TEST_P(OptionsE2E, OtherCausesAreToldInTheSystemsWords) {
-    if (under_wine()) GTEST_SKIP() << "the words are the C library's, and wine's are its own";
+TEST_P(OptionsE2E, CommonCausesInTheToolsWordsOthersInTheSystems) {
+    if (under_wine()) GTEST_SKIP() << "no symbolic links or sockets there";
     std::filesystem::create_symlink("loop", dir_.path() / "loop");
-    const auto r = run("-q loop");
-    EXPECT_EQ(r.status, 1);
+    // Opening a socket fails with a cause that no tool has words for.
+    ASSERT_EQ(std::system(("cd '" + dir_.path().string() +
+                           "' && python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"sock\")'")
+                              .c_str()),
+              0);
     const std::string sep = tool().is_deadline() ? ".\n" : "\n";
-    EXPECT_BYTES(memo(tool().not_found + "loop: " + std::strerror(ELOOP) + sep), r.err);
+    for (const auto& [name, cause] : {std::pair<std::string, std::string>{"loop", tool().cause_too_many_links_words},
+                                      {"sock", std::strerror(ENXIO)}}) {
+        SCOPED_TRACE(name);
+        const auto r = run("-q " + name);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES(memo(tool().not_found + name + ": " + cause + sep), r.err);
+    }
 }
 
 TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
@@ -245,7 +303,7 @@ TEST(TarvoskOptionsE2E, OptionValuesThatAreRefused) {
     }
     const auto missing = support::run_command(dir.path(), tool, "-q --today");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo("ｵﾌﾟｼｮﾝ --today には値が要ります.\n" + support::tarvosk_tool().usage), missing.err);
+    EXPECT_BYTES(memo("ｵﾌﾟｼｮﾝ --today には値が要ります.\n" + support::tarvosk_tool().see_help), missing.err);
 }
 
 TEST(TarvoskOptionsE2E, WithinKeepsTheRecordsDueThatSoon) {

@@ -150,7 +150,7 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
     EXPECT_EQ(r.status, 1);
     const std::string expected =
         tool().is_deadline() ? "locked/memo.dat: ﾒﾓを作れません (" : "locked/memo.dat: メモを作れません (";
-    EXPECT_BYTES(memo(expected + std::strerror(EACCES) + (tool().is_deadline() ? ").\n" : ")\n")), r.err);
+    EXPECT_BYTES(memo(expected + tool().cause_no_permission_words + (tool().is_deadline() ? ").\n" : ")\n")), r.err);
     EXPECT_BYTES(old_memo, support::read_file(memo_path));
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
 }

@@ -99,9 +99,10 @@ TEST_P(Run, MissingFileOrFolderIsNotFound) {
 TEST_P(Run, FurtherArgumentsAreIgnored) {
     support::TempDir dir;
     const std::string path = dir.write("s.dat", it().record);
-    const auto r = run({tool().name, path.c_str(), "--other", "missing.dat"});
+    const auto r = run({tool().name, path.c_str(), "-", "missing.dat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(it().written, r.out);
+    EXPECT_BYTES(memo(tool().banner + support::with(tool().ignored, "- missing.dat")), r.err);
 }
 
 TEST_P(Run, FailedWriteIsReported) {

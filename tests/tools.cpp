@@ -66,6 +66,10 @@ const Tool& tarvosk_tool() {
         "       【重要締切スケジュール】\n\n",
         false,
         " は 【今日です！】\n",
+        "使い方は tarvosk --help で表示します.\n",
+        "%s は読みません. 読むﾌｧｲﾙは1つです.\n",
+        "権限がありません",
+        "ﾘﾝｸが多すぎます",
         deadline_model,
     };
     return tool;
@@ -94,6 +98,10 @@ const Tool& qoriven_tool() {
         "",
         true,
         "\n",
+        "使い方は qoriven --help で表示します\n",
+        "%s は読みません。読むファイルは1つです\n",
+        "権限がありません",
+        "リンクが多すぎます",
         meeting_model,
     };
     return tool;

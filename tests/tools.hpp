@@ -37,8 +37,12 @@ struct Tool {
     bool not_found_on_stdout;
     std::string after_todays_entry;  // what follows the text of a marked record due today  // the message for a file
                                      // that cannot be opened goes into the memo too
+    std::string see_help;            // after an unknown option or a missing value
+    std::string ignored;             // %s: the operands after the file
+    std::string cause_no_permission_words;  // a cause in brackets
+    std::string cause_too_many_links_words;
     // The plain model of the tool for a file and a today.
-    Expected (*model)(std::string_view file, int year, int month, int day);
+    Expected (*model)(std::string_view file, int year, int month, int day) = nullptr;
 
     bool is_deadline() const { return std::string_view(name) == "tarvosk"; }
     // What standard output holds when the file cannot be opened.

@@ -6,30 +6,36 @@
 
 namespace dostext {
 
-std::optional<Encoding> parse_encoding(std::string_view text) {
-    if (text == "auto") return Encoding::automatic;
-    if (text == "sjis") return Encoding::sjis;
-    if (text == "utf-8") return Encoding::utf8;
-    return std::nullopt;
-}
-
 namespace {
 
-bool is_utf8(std::string_view codeset) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    std::string name;
-    for (const char c : codeset)
-        if (c != '-' && c != '_') name += lower(c);
-    return name == "utf8";
+// Lower case, without '-' and '_': the names iconv takes are alike so.
+std::string folded(std::string_view name) {
+    std::string out;
+    for (const char c : name)
+        if (c != '-' && c != '_') out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
 }
 
 }  // namespace
 
-Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding) {
+std::optional<Encoding> parse_encoding(std::string_view text) {
+    const std::string name = folded(text);
+    if (name == "auto") return Encoding::automatic;
+    if (name == "sjis" || name == "shiftjis" || name == "cp932" || name == "windows31j") return Encoding::sjis;
+    if (name == "utf8") return Encoding::utf8;
+    return std::nullopt;
+}
+
+bool is_utf8(std::string_view codeset) {
+    return folded(codeset).ends_with("utf8");
+}
+
+Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding, Audience audience) {
     if (encoding == Encoding::sjis) return Form::sjis;
     if (console) return Form::console;
-    if (terminal && (encoding == Encoding::utf8 || is_utf8(codeset))) return Form::utf8_lf;
-    return encoding == Encoding::utf8 ? Form::utf8 : Form::sjis;
+    if (encoding == Encoding::utf8) return terminal ? Form::utf8_lf : Form::utf8;
+    if ((terminal || audience == Audience::people) && is_utf8(codeset)) return Form::utf8_lf;
+    return Form::sjis;
 }
 
 void DisplayConverter::to_utf8(std::string_view sjis, std::string& out) {
@@ -69,10 +75,21 @@ void DisplayConverter::finish_utf16(std::u16string& out) {
     decoder_.finish([&](char32_t c) { out += static_cast<char16_t>(c); });
 }
 
-void StandardSink::set_encoding(Encoding encoding) {
+void StandardSink::set_encoding(Encoding encoding, Audience audience) {
     const StreamNature nature = nature_of(f_);
-    form_ = choose_form(nature.console, nature.terminal, nature.terminal ? locale_codeset() : "", encoding);
+    const bool ask = encoding == Encoding::automatic && (nature.terminal || audience == Audience::people);
+    form_ = choose_form(nature.console, nature.terminal, ask ? locale_codeset() : "", encoding, audience);
     converter_ = DisplayConverter(form_ == Form::utf8_lf);
+}
+
+std::string StandardSink::shown(std::string_view text) const {
+    const std::string sjis = ByteSink::shown(text);
+    if (form_ != Form::utf8 && form_ != Form::utf8_lf) return sjis;
+    std::string out;
+    DisplayConverter converter(form_ == Form::utf8_lf);
+    converter.to_utf8(sjis, out);
+    converter.finish_utf8(out);
+    return out;
 }
 
 StandardSink::~StandardSink() {
@@ -82,19 +99,15 @@ StandardSink::~StandardSink() {
     }
 }
 
-bool StandardSink::writes_into(std::FILE* input) const {
-    return same_regular_file(f_, input);
-}
-
 bool StandardSink::write(const char* src, std::size_t n) {
     switch (form_) {
         case Form::sjis:
-            return file_.write(src, n);
+            return write_all(f_, src, n);
         case Form::utf8:
         case Form::utf8_lf:
             utf8_.clear();
             converter_.to_utf8({src, n}, utf8_);
-            return file_.write(utf8_.data(), utf8_.size());
+            return write_all(f_, utf8_.data(), utf8_.size());
         case Form::console:
             utf16_.clear();
             converter_.to_utf16({src, n}, utf16_);
@@ -111,7 +124,7 @@ bool StandardSink::finish() {
         case Form::utf8_lf:
             utf8_.clear();
             converter_.finish_utf8(utf8_);
-            return utf8_.empty() || file_.write(utf8_.data(), utf8_.size());
+            return utf8_.empty() || write_all(f_, utf8_.data(), utf8_.size());
         case Form::console:
             utf16_.clear();
             converter_.finish_utf16(utf16_);

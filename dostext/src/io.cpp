@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dostext/platform.hpp"
+#include "dostext/text.hpp"
 
 namespace dostext {
 
@@ -25,17 +26,18 @@ void Buffer::grow(std::size_t size) {
     size_ = size;
 }
 
+std::string ByteSink::shown(std::string_view text) const {
+    std::string out;
+    crlf_pieces(text, [&](std::string_view piece) { out += piece; });
+    return out;
+}
+
 std::size_t FileSource::read(char* dst, std::size_t n) {
     return std::fread(dst, 1, n, f_);
 }
 
 bool FileSource::failed() const {
     return std::ferror(f_) != 0;
-}
-
-// The Writer calls this only once per full buffer.
-bool FileSink::write(const char* src, std::size_t n) {
-    return write_all(f_, src, n);
 }
 
 std::size_t MemorySource::read(char* dst, std::size_t n) {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "dostext/cp932.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -181,7 +184,11 @@ bool write_console(std::FILE* f, std::u16string_view text) {
 Arguments::Arguments(int argc, char** argv) : pointers_(argv, argv + argc) {}
 
 std::string display_name(std::string_view path) {
-    return std::string(path);
+    // A UTF-8 name goes into the Shift_JIS text as the same characters, so
+    // that a UTF-8 screen shows the bytes that were typed; one that is not
+    // UTF-8, or holds a character Shift_JIS lacks, is left as it is.
+    std::string sjis;
+    return cp932::encode_utf8(path, sjis) ? sjis : std::string(path);
 }
 
 StreamNature nature_of(std::FILE* f) {
@@ -193,7 +200,12 @@ std::string locale_codeset() {
     // the user's locale.
     const char* before = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = before ? before : "C";
-    if (!std::setlocale(LC_CTYPE, "")) return {};
+    if (!std::setlocale(LC_CTYPE, "")) {
+        // A locale that is not installed still names what the user reads.
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+            if (const char* value = std::getenv(name); value && *value) return value;
+        return {};
+    }
     std::string codeset = nl_langinfo(CODESET);
     std::setlocale(LC_CTYPE, saved.c_str());
     return codeset;
@@ -293,6 +305,20 @@ bool same_regular_file(std::FILE* a, std::FILE* b) {
     }, sb{};
     return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+#endif
+}
+
+bool same_place(std::FILE* a, std::FILE* b) {
+#ifdef _WIN32
+    DWORD mode = 0;
+    const HANDLE ha = handle_of(a);
+    const HANDLE hb = handle_of(b);
+    if (GetConsoleMode(ha, &mode) && GetConsoleMode(hb, &mode)) return true;
+    return GetFileType(ha) == FILE_TYPE_DISK && GetFileType(hb) == FILE_TYPE_DISK && same_file_handles(ha, hb);
+#else
+    struct stat sa {
+    }, sb{};
+    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 #endif
 }
 

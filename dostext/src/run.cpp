@@ -1,11 +1,13 @@
 // One run of either tool, and the process around it.
 #include "dostext/run.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "dostext/display.hpp"
 
@@ -41,7 +43,24 @@ private:
     bool first_ = true;
 };
 
+// The no-memory message in the form of standard error, made while there is
+// memory: fixed storage, written with none.
+char no_memory_shown[256];
+std::size_t no_memory_size = 0;
+
+void prepare_no_memory(const std::string& text) {
+    if (text.size() > sizeof no_memory_shown) return;
+    std::memcpy(no_memory_shown, text.data(), text.size());
+    no_memory_size = text.size();
+}
+
 }  // namespace
+
+bool Run::shows_with_err(const ByteSink& out) const {
+    std::FILE* const a = out.stream();
+    std::FILE* const b = err_.sink().stream();
+    return a && b && same_place(a, b);
+}
 
 Run::Run(const CommandTexts& texts, ByteSink& out_sink, ByteSink& err_sink)
     : texts_(texts), out_sink_(out_sink), err_(err_sink, 1024) {}
@@ -52,12 +71,14 @@ Run::~Run() = default;
 
 std::optional<int> Run::answer(const CommandLine& line) {
     const auto encoding = line.encoding ? parse_encoding(*line.encoding) : Encoding::automatic;
-    out_sink_.set_encoding(encoding.value_or(Encoding::automatic));
-    err_.sink().set_encoding(encoding.value_or(Encoding::automatic));
-    if (!line.quiet) say(err_, texts_.banner);
+    out_sink_.set_encoding(encoding.value_or(Encoding::automatic), line.help ? Audience::people : Audience::host);
+    err_.sink().set_encoding(encoding.value_or(Encoding::automatic), Audience::people);
+    prepare_no_memory(err_.sink().shown(texts_.failures.no_memory.sjis));
+    // Who asks for the help or the version wants that alone.
+    if (!line.quiet && !line.help && !line.version) say(err_, texts_.banner);
     if (line.problem) {
-        tell(line.problem->kind == Arg::unknown ? texts_.unknown_option : texts_.missing_value, line.problem->text);
-        say_usage(err_, texts_);
+        tell(line.problem->kind == Arg::unknown ? texts_.unknown_option : texts_.missing_value, line.problem->name);
+        say(err_, texts_.see_help);
         return 1;
     }
     if (!encoding) return refuse(texts_.bad_encoding, *line.encoding);
@@ -69,7 +90,9 @@ std::optional<int> Run::answer(const CommandLine& line) {
                   texts_.own_options, std::span<const Text>(options_last)})
                 for (const Text& text : part) out.text(text.sjis);
         } else {
-            out.text(texts_.version);
+            // For scripts: one line as the system ends its lines.
+            out.put(texts_.version);
+            out.put(line_end);
         }
         if (out.flush()) return 0;
         say(err_, texts_.failures.cannot_write);
@@ -79,6 +102,15 @@ std::optional<int> Run::answer(const CommandLine& line) {
         say_usage(err_, texts_);
         return 1;
     }
+    if (!line.ignored.empty()) {
+        std::string names;
+        for (const auto name : line.ignored) {
+            if (!names.empty()) names += ' ';
+            names += display_name(name);
+        }
+        err_.format(texts_.ignored.sjis, {names});
+        err_.flush();
+    }
     return std::nullopt;
 }
 
@@ -87,9 +119,36 @@ int Run::refuse(const Text& why, std::string_view value) {
     return 1;
 }
 
-void Run::tell(const Text& format, std::string_view name, const char* cause) {
-    err_.format(format.sjis, {display_name(name), cause ? std::string_view(cause) : std::string_view()});
+void Run::tell(const Text& format, std::string_view name, int error) {
+    err_.format(format.sjis, {display_name(name), error != 0 ? cause(error) : std::string_view()});
     err_.flush();
+}
+
+std::string_view Run::cause(int error) const {
+    const auto words = [this](Cause c) { return texts_.causes[static_cast<std::size_t>(c)].sjis; };
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return words(Cause::not_found);
+        case EACCES:
+        case EPERM:
+            return words(Cause::no_permission);
+        case EISDIR:
+            return words(Cause::folder);
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return words(Cause::disk_full);
+        case EROFS:
+            return words(Cause::read_only);
+        case ENAMETOOLONG:
+            return words(Cause::name_too_long);
+        case ELOOP:
+            return words(Cause::too_many_links);
+        default:
+            return std::strerror(error);
+    }
 }
 
 bool Run::open(const CommandLine& line) {
@@ -103,12 +162,15 @@ bool Run::open(const CommandLine& line) {
         // For QORIVEN the memo says so, as the host's users know it; standard
         // error says so too, for whoever watches the run with the memo
         // redirected. A memo file of -o keeps what it held.
+        bool told = false;
         if (texts_.not_found_in_memo && !line.output) {
             Writer out(out_sink_);
             out.text(texts_.not_found.sjis);
             if (!out.flush()) say(err_, texts_.failures.cannot_write);
+            // Once on a screen that shows both streams.
+            told = out.ok() && shows_with_err(out_sink_);
         }
-        say(err_, texts_.not_found);
+        if (!told) say(err_, texts_.not_found);
         switch (opened_.failure) {
             case OpenFailure::none:
                 break;
@@ -122,21 +184,19 @@ bool Run::open(const CommandLine& line) {
                 tell(texts_.cause_folder, line.file);
                 break;
             case OpenFailure::other:
-                tell(texts_.cause_other, line.file, std::strerror(opened_.error));
+                tell(texts_.cause_other, line.file, opened_.error);
                 break;
         }
         return false;
     }
     // As in `tarvosk F >> F`: the tool would read what it writes.
-    if (!line.output && out_sink_.writes_into(input_)) {
+    if (!line.output && out_sink_.stream() && same_regular_file(out_sink_.stream(), input_)) {
         refuse(texts_.same_as_output, line.file);
         return false;
     }
     if (line.output) {
-        // What the handler of a signal writes, with CR LF as every message.
-        std::string interrupted;
-        crlf_pieces(texts_.interrupted.sjis, [&](std::string_view piece) { interrupted += piece; });
-        auto opening = MemoFile::create(line.output, input_, interrupted);
+        // What the handler of a signal writes, in the form of every message.
+        auto opening = MemoFile::create(line.output, input_, err_.sink().shown(texts_.interrupted.sjis));
         switch (opening.refusal) {
             case MemoFile::Refusal::none:
                 memo_ = std::move(opening.file);
@@ -148,13 +208,15 @@ bool Run::open(const CommandLine& line) {
                 tell(texts_.output_is_folder, line.output);
                 break;
             case MemoFile::Refusal::cannot_create:
-                tell(texts_.cannot_create, line.output, std::strerror(opening.error));
+                tell(texts_.cannot_create, line.output, opening.error);
                 break;
         }
         if (!memo_) return false;
     }
     source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8);
     out_.emplace(memo_ ? *memo_ : out_sink_);
+    // On one terminal, a warning shows after the report lines before it.
+    if (!memo_ && shows_with_err(out_sink_)) err_.tie(*out_);
     scan_.emplace(*source_);
     return true;
 }
@@ -164,7 +226,7 @@ int Run::finish() {
     if (!memo_ || status != 0) return status;  // the old memo stays; the destructor removes the new file
     int error = 0;
     if (memo_->commit(error)) return 0;
-    tell(texts_.cannot_replace, memo_->path(), std::strerror(error));
+    tell(texts_.cannot_replace, memo_->path(), error);
     return 1;
 }
 
@@ -173,6 +235,10 @@ namespace {
 // The text straight to standard error, which needs no memory, CR LF and all;
 // status 1.
 int out_of_memory(const Text& no_memory) noexcept {
+    if (no_memory_size > 0) {
+        std::fwrite(no_memory_shown, 1, no_memory_size, stderr);
+        return 1;
+    }
     crlf_pieces(no_memory.sjis, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); });
     return 1;
 }

@@ -72,6 +72,7 @@ void Writer::format(const Format& fmt, std::initializer_list<std::string_view> a
 }
 
 bool Writer::flush() {
+    if (tied_ && used_ > 0) tied_->flush();
     if (ok_ && used_ > 0) ok_ = sink_.write(buf_.data(), used_);
     used_ = 0;
     return ok_;

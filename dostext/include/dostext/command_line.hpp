@@ -2,9 +2,11 @@
 // The command line both tools take: the options they share, and what a
 // command line asks for.
 
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "dostext/options.hpp"
 
@@ -24,22 +26,27 @@ struct CommandLine {
     bool version = false;
     bool quiet = false;
     const char* file = nullptr;                // "-": standard input; null: none named
+    std::vector<std::string_view> ignored;     // the operands after the file, which are not read
     const char* output = nullptr;              // -o FILE; null: standard output (also for "-o -")
     std::optional<std::string_view> encoding;  // the value of --encoding, as given
     std::optional<Arg> problem;                // the first unknown option or missing value
 };
 
 // Parses args; each of the tool's own options (from own) goes to
-// on_own(id, value).
+// on_own(id, value). With POSIXLY_CORRECT set, as GNU tools do, the first
+// operand ends the options.
 template <class OnOwn>
 CommandLine parse_command_line(std::span<const char* const> args, std::span<const Option> own, OnOwn&& on_own) {
     CommandLine line;
-    OptionParser parser(args, common_options, own);
-    while (const auto arg = parser.next()) {
+    OptionParser parser(args, common_options, own, std::getenv("POSIXLY_CORRECT") != nullptr);
+    while (auto arg = parser.next()) {
         if (arg->kind == Arg::operand) {
-            line.file = arg->text.data();  // a whole argument, so NUL-terminated
+            if (line.file)
+                line.ignored.push_back(arg->value);
+            else
+                line.file = arg->value.data();  // a whole argument, so NUL-terminated
         } else if (arg->kind != Arg::option) {
-            if (!line.problem) line.problem = arg;
+            if (!line.problem) line.problem = std::move(arg);
         } else if (arg->id == help_option) {
             line.help = true;
         } else if (arg->id == version_option) {

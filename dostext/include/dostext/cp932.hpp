@@ -100,4 +100,10 @@ inline void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// Turns UTF-8 into the Shift_JIS of the same characters; false, with sjis
+// unspecified, for bytes that are not UTF-8 or a character that code page
+// 932 lacks. For short texts such as file names: each character not ASCII
+// or half-width is looked up in the whole table.
+bool encode_utf8(std::string_view utf8, std::string& sjis);
+
 }  // namespace dostext::cp932

@@ -14,8 +14,12 @@
 
 namespace dostext {
 
-// --encoding=auto|sjis|utf-8
+// --encoding=auto|sjis|utf-8, and the other names iconv knows them by, in
+// any case: shift_jis, shift-jis, cp932, windows-31j; utf8.
 std::optional<Encoding> parse_encoding(std::string_view text);
+
+// Whether a codeset, or a locale's name such as ja_JP.UTF-8, is UTF-8.
+bool is_utf8(std::string_view codeset);
 
 enum class Form {
     sjis,     // the bytes as they are
@@ -26,7 +30,9 @@ enum class Form {
 
 // The form of one stream, chosen once: console when GetConsoleMode succeeds
 // on it, terminal when isatty() says so, codeset that of the user's locale.
-Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding);
+// A memo is the bytes but on a terminal; text for people follows the locale
+// wherever it goes.
+Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding, Audience audience);
 
 // Shift_JIS in, UTF-8 (or UTF-16) out, a buffer at a time: the text is the
 // same however the input is cut, a character or a CR LF across two buffers
@@ -48,14 +54,15 @@ private:
 // Standard output or standard error: the bytes, or what a person reads.
 class StandardSink final : public ByteSink {
 public:
-    explicit StandardSink(std::FILE* f) : f_(f), file_(f) {}
+    explicit StandardSink(std::FILE* f) : f_(f) {}
     StandardSink(const StandardSink&) = delete;
     StandardSink& operator=(const StandardSink&) = delete;
     // Shows what the end of the text decides (see finish()).
     ~StandardSink() override;
 
-    void set_encoding(Encoding encoding) override;
-    bool writes_into(std::FILE* input) const override;
+    void set_encoding(Encoding encoding, Audience audience) override;
+    std::string shown(std::string_view text) const override;
+    std::FILE* stream() const override { return f_; }
     bool write(const char* src, std::size_t n) override;
 
 private:
@@ -63,7 +70,6 @@ private:
     bool finish();
 
     std::FILE* f_;
-    FileSink file_;
     Form form_ = Form::sjis;
     DisplayConverter converter_{false};
     std::string utf8_;

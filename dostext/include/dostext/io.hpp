@@ -46,17 +46,24 @@ public:
 // bytes, as UTF-8, or as the stream itself suits best.
 enum class Encoding { automatic, sjis, utf8 };
 
+// Who reads what a stream carries: the host (a memo), or people (messages,
+// the help), whose text follows their locale.
+enum class Audience { host, people };
+
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
     // Writes all n bytes or returns false.
     virtual bool write(const char* src, std::size_t n) = 0;
-    // Once, before anything is written: how the text is to be shown. Only a
-    // standard stream on a terminal or console (or told utf8) does anything
-    // with it; a file, a pipe and a test's memory keep the bytes.
-    virtual void set_encoding(Encoding) {}
-    // Whether this writes into the same regular file that input reads.
-    virtual bool writes_into(std::FILE* /*input*/) const { return false; }
+    // Once, before anything is written: how the text is to be shown, and to
+    // whom. Only a standard stream does anything with it; a file and a
+    // test's memory keep the bytes.
+    virtual void set_encoding(Encoding, Audience) {}
+    // Text whose line ends are LF, as this sink would show it: for what must
+    // be written later with no memory to convert it (a signal's message).
+    virtual std::string shown(std::string_view text) const;
+    // The standard stream this writes to, if it is one.
+    virtual std::FILE* stream() const { return nullptr; }
 };
 
 class FileSource final : public ByteSource {
@@ -64,15 +71,6 @@ public:
     explicit FileSource(std::FILE* f) : f_(f) {}
     std::size_t read(char* dst, std::size_t n) override;
     bool failed() const override;
-
-private:
-    std::FILE* f_;
-};
-
-class FileSink final : public ByteSink {
-public:
-    explicit FileSink(std::FILE* f) : f_(f) {}
-    bool write(const char* src, std::size_t n) override;
 
 private:
     std::FILE* f_;

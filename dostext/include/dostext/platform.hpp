@@ -12,6 +12,17 @@
 
 namespace dostext {
 
+#ifdef _WIN32
+// What Windows users type for help.
+inline constexpr bool slash_question_is_help = true;
+// How the system's own text files end a line, for what the tools write for
+// the system rather than for the host (--version).
+inline constexpr std::string_view line_end = "\r\n";
+#else
+inline constexpr bool slash_question_is_help = false;
+inline constexpr std::string_view line_end = "\n";
+#endif
+
 // The arguments of main() as the tools take them. On Windows they are read
 // again from the wide command line and held in UTF-8, so that a file named
 // in any script (予定表.DAT) survives; every call below that takes a path
@@ -27,7 +38,9 @@ private:
 };
 
 // A path or an argument as the tools' Shift_JIS messages show it: on Windows
-// its code page 932 form ('?' for what that lacks), elsewhere its bytes.
+// its code page 932 form ('?' for what that lacks); elsewhere the same
+// characters in Shift_JIS when it is UTF-8 that Shift_JIS can hold, else its
+// bytes.
 std::string display_name(std::string_view path);
 
 #ifdef _WIN32
@@ -98,6 +111,10 @@ bool write_all(std::FILE* f, const char* src, std::size_t n);
 
 // Whether the open stream f is the file at path.
 bool same_file_as(std::FILE* f, const char* path);
+
+// Whether two open streams show in one place: the same file or terminal, or
+// both a console. What one says the other need not say again.
+bool same_place(std::FILE* a, std::FILE* b);
 
 // Whether two open streams are the same regular file: a tool that wrote into
 // its own input would read its output back.

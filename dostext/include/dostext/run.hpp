@@ -60,8 +60,12 @@ public:
 
 private:
     // The message format with name shown as the user's screen can show it
-    // and, for a format with a second %s, the system's words for the cause.
-    void tell(const Text& format, std::string_view name, const char* cause = nullptr);
+    // and, for a format with a second %s, the cause of the errno value error.
+    void tell(const Text& format, std::string_view name, int error = 0);
+    // A cause in the tool's words where it has them, else the system's.
+    std::string_view cause(int error) const;
+    // Whether out shows where standard error does.
+    bool shows_with_err(const ByteSink& out) const;
 
     const CommandTexts& texts_;
     ByteSink& out_sink_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -14,12 +15,30 @@ struct Text {
     std::string_view readable;
 };
 
+// Calls put with the pieces of text in order, every LF as CR LF: the one
+// place where text gets DOS line ends, for the writer and for the messages
+// that must go out without one.
+template <class Put>
+void crlf_pieces(std::string_view text, Put&& put) {
+    for (;;) {
+        const auto lf = text.find('\n');
+        put(text.substr(0, lf));
+        if (lf == std::string_view::npos) return;
+        put(std::string_view("\r\n"));
+        text.remove_prefix(lf + 1);
+    }
+}
+
 // What each tool tells when a scan of its input fails.
 struct FailureTexts {
     const Text& cannot_read;
     const Text& cannot_write;
     const Text& no_memory;
 };
+
+// The causes of a failure that each tool tells in its own words; the system
+// tells the rest.
+enum class Cause { not_found, no_permission, folder, disk_full, read_only, name_too_long, too_many_links, count };
 
 // Each tool's own words for what happens around its scan: the command line,
 // the input, the memo file of -o. Built with designated initialisers, so
@@ -28,9 +47,11 @@ struct CommandTexts {
     const Text& banner;
     std::span<const Text> usage;        // then usage_memo_lines
     std::span<const Text> own_options;  // the tool's lines in the list of --help
-    std::string_view version;           // "name version\n", ASCII
+    std::string_view version;           // "name version", ASCII
     const Text& unknown_option;         // %s: the argument
     const Text& missing_value;          // %s: the option
+    const Text& see_help;               // after either
+    const Text& ignored;                // %s: the operands after the file
     const Text& bad_encoding;           // %s: the value
 
     // A file that cannot be opened: not_found, then the cause, each %s the
@@ -51,6 +72,8 @@ struct CommandTexts {
     const Text& cannot_create;
     const Text& cannot_replace;
     const Text& interrupted;  // no %s
+    // The words for each Cause, where a message gives a cause in brackets.
+    std::span<const Text, static_cast<std::size_t>(Cause::count)> causes;
 
     // When the scan fails: into standard output, or into the memo file.
     const FailureTexts& failures;

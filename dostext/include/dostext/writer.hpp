@@ -73,6 +73,10 @@ public:
     bool flush();
     bool ok() const { return ok_; }
     ByteSink& sink() { return sink_; }
+    const ByteSink& sink() const { return sink_; }
+    // Flushes first, each time, what other holds: for messages that share a
+    // screen with other's text, so that they show in the order written.
+    void tie(Writer& other) { tied_ = &other; }
 
 private:
     void put_through(std::string_view bytes);
@@ -84,21 +88,8 @@ private:
     // fill the buffer, which keeps it to one test; flush() drops what it holds.
     std::size_t used_ = 0;
     bool ok_ = true;
+    Writer* tied_ = nullptr;
 };
-
-// Calls put with the pieces of text in order, every LF as CR LF: the one
-// place where text gets DOS line ends, for the writer and for the messages
-// that must go out without one.
-template <class Put>
-void crlf_pieces(std::string_view text, Put&& put) {
-    for (;;) {
-        const auto lf = text.find('\n');
-        put(text.substr(0, lf));
-        if (lf == std::string_view::npos) return;
-        put(std::string_view("\r\n"));
-        text.remove_prefix(lf + 1);
-    }
-}
 
 // Messages go out at once, so that on a terminal they stand in order with
 // what standard output shows.

@@ -1,24 +1,26 @@
-# Install layout and packages: the two programs, their man pages and the
-# documents, as cmake --install, a .deb and a .tar.gz lay them out on Linux,
-# and a .zip on Windows.
+# Install layout and packages: the two programs, their man pages, their shell
+# completions and the documents, as cmake --install, a .deb and a .tar.gz lay
+# them out on Linux, and a .zip on Windows.
 include(GNUInstallDirs)
 
 set(docs ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
 set(pages tarvosk qoriven)
 
 if(WIN32)
-  # One flat folder: the programs, the documents, the man pages as text.
+  # One flat folder: the programs, the documents, the man pages as HTML that
+  # any browser shows (UTF-8, the other characters as references), where text
+  # would carry overstrikes and LF ends.
   install(TARGETS tarvosk qoriven RUNTIME DESTINATION .)
   install(FILES ${docs} DESTINATION .)
   find_program(MANDOC mandoc)
   if(MANDOC)
     foreach(page ${pages})
-      add_custom_command(OUTPUT ${page}.txt
-                         COMMAND ${MANDOC} -Tascii -Ios=Windows ${PROJECT_SOURCE_DIR}/man/${page}.1 > ${page}.txt
+      add_custom_command(OUTPUT ${page}.html
+                         COMMAND ${MANDOC} -Thtml -Ios=Windows ${PROJECT_SOURCE_DIR}/man/${page}.1 > ${page}.html
                          DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
-      list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+      list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/${page}.html)
     endforeach()
-    add_custom_target(man_text ALL DEPENDS ${page_files})
+    add_custom_target(man_html ALL DEPENDS ${page_files})
     install(FILES ${page_files} DESTINATION .)
   else()
     message(WARNING "mandoc not found: the .zip will hold no man pages")
@@ -47,6 +49,17 @@ else()
   endif()
   install(FILES ${page_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${docs} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Where bash-completion and zsh look for a command's completions: bash's
+  # loads share/bash-completion/completions/NAME at the first Tab after NAME.
+  foreach(tool tarvosk qoriven)
+    install(FILES ${PROJECT_SOURCE_DIR}/completions/${tool}.bash
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
+    install(FILES ${PROJECT_SOURCE_DIR}/completions/_${tool} DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+  endforeach()
+  # Debian's zsh searches site-functions under /usr/local only, and a
+  # package's functions in vendor-completions: the .deb moves them there.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_zsh_completions.cmake)
+  set(CPACK_ALDOMIX_ZSH_DIR ${CMAKE_INSTALL_DATADIR}/zsh)
   set(CPACK_GENERATOR DEB TGZ)
 endif()
 

@@ -8,6 +8,9 @@ iconv CP932 on every two-byte code). Run from the top of the repository:
 
 LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 TRAILS = range(0x40, 0xFD)
+# As many values a row as clang-format puts in the project's 120 columns, so
+# that the output is the committed file byte for byte and stays formatted.
+PER_ROW = 14
 
 
 def code(lead, trail):
@@ -30,8 +33,8 @@ def main():
     print("// Row by row: lead 0x81-0x9F, then 0xE0-0xFC; in each, trail 0x40-0xFC.")
     print("// 0: no character.")
     print("const std::uint16_t double_byte[lead_count * trail_count] = {")
-    for i in range(0, len(values), 12):
-        print("    " + " ".join("0x%04X," % v for v in values[i:i + 12]))
+    for i in range(0, len(values), PER_ROW):
+        print("    " + " ".join("0x%04X," % v for v in values[i:i + PER_ROW]))
     print("};")
     print()
     print("}  // namespace dostext::cp932")

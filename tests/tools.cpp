@@ -25,7 +25,7 @@ constexpr char memo_lines[] =
 
 std::string Tool::help() const {
     return usage +
-           "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名より前に):\n"
+           "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名の後にも):\n"
            "  -h, --help            この説明を表示します\n"
            "  --version             版を表示します\n"
            "  -q, --quiet           ﾊﾞﾅｰを表示しません\n"

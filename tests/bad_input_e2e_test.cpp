@@ -136,22 +136,30 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
     dir_.write("AD_SCHED.DAT", "9999/12/31 10:00 *" + sjis("会議") + "\r\n");
     const auto complete = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
     ASSERT_EQ(complete.status, 0);
-    const std::string no_memory = memo(tool.no_memory);
-    int told = 0;
-    for (int kib = 1000; kib <= 12000; kib += 100) {
-        SCOPED_TRACE(kib);
-        const auto r = support::run_command(
-            dir_.path(), support::after("ulimit -v " + std::to_string(kib), tool.command), "AD_SCHED.DAT");
-        if (r.status == 127) continue;  // too little to load the program at all
-        if (r.status == 0) {
-            EXPECT_BYTES(complete.out, r.out);
-            continue;
+    // Under a UTF-8 locale the message is UTF-8 like the banner before it;
+    // only one that comes before anything else can be no more than the bytes.
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+        const bool utf8 = locale != "C";
+        const std::string no_memory = utf8 ? tool.no_memory : memo(tool.no_memory);
+        int told = 0;
+        for (int kib = 1000; kib <= 12000; kib += 100) {
+            SCOPED_TRACE(locale + " " + std::to_string(kib));
+            const auto r = support::run_command(
+                dir_.path(),
+                support::after("export LC_ALL=" + locale + " && ulimit -v " + std::to_string(kib), tool.command),
+                "AD_SCHED.DAT");
+            if (r.status == 127) continue;  // too little to load the program at all
+            if (r.status == 0) {
+                EXPECT_BYTES(complete.out, r.out);
+                continue;
+            }
+            ASSERT_EQ(r.status, 1) << r.err;
+            const bool before_all = r.err == memo(tool.no_memory);
+            ASSERT_TRUE(r.err.ends_with(no_memory) || before_all) << support::hex(r.err);
+            ++told;
         }
-        ASSERT_EQ(r.status, 1) << r.err;
-        ASSERT_TRUE(r.err.ends_with(no_memory)) << support::hex(r.err);
-        ++told;
+        EXPECT_GT(told, 0) << "no limit tried left the run short of memory";
     }
-    EXPECT_GT(told, 0) << "no limit tried left the run short of memory";
 }
 
 // `tool F >> F` would read its own output back: refused before anything is

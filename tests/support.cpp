@@ -99,7 +99,8 @@ namespace {
 
 // The tools' messages follow the locale, and the tests compare the Shift_JIS
 // bytes: every tool runs under the C locale unless its test sets another.
-const bool c_locale = [] { return setenv("LC_ALL", "C", 1) == 0; }();
+// Not wine, which needs the locale to turn file names into Windows' own.
+const bool c_locale = [] { return under_wine() || setenv("LC_ALL", "C", 1) == 0; }();
 
 // A command that hangs must fail its test, not stall the whole suite.
 constexpr int command_time_limit = 300;

@@ -44,57 +44,58 @@ std::string with(const std::string& format, const std::string& arg) {
 
 const Tool& tarvosk_tool() {
     static const Tool tool{
-        "tarvosk",
-        tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
-        "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
-        std::string("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                    "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
-                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
-            memo_lines,
-        "  --today=YYYY-MM-DD    その日を今日として数えます\n"
-        "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
-        "tarvosk 2.0\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
-        "%s というｵﾌﾟｼｮﾝはありません.\n",
-        "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
-        "%s: ﾌｧｲﾙがありません.\n",
-        "%s: ﾌｫﾙﾀﾞです.\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
-        "標準出力へ書き込めません.\n\n",
-        "ﾒﾓﾘが足りません.\n\n",
-        "       【重要締切スケジュール】\n\n",
-        false,
-        " は 【今日です！】\n",
-        deadline_model,
+        .name = "tarvosk",
+        .command = tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
+        .banner = "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
+        .usage = std::string("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                             "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+                             "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
+                 memo_lines,
+        .own_option_lines =
+            "  --today=YYYY-MM-DD    その日を今日として数えます\n"
+            "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
+        .version = "tarvosk 2.0\n",
+        .not_found = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
+        .unknown_option = "%s というｵﾌﾟｼｮﾝはありません.\n",
+        .missing_value = "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
+        .cause_not_found = "%s: ﾌｧｲﾙがありません.\n",
+        .cause_folder = "%s: ﾌｫﾙﾀﾞです.\n",
+        .looks_like_utf8 = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
+        .cannot_read = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
+        .cannot_write = "標準出力へ書き込めません.\n\n",
+        .no_memory = "ﾒﾓﾘが足りません.\n\n",
+        .heading = "       【重要締切スケジュール】\n\n",
+        .not_found_on_stdout = false,
+        .after_todays_entry = " は 【今日です！】\n",
+        .model = deadline_model,
     };
     return tool;
 }
 
 const Tool& qoriven_tool() {
     static const Tool tool{
-        "qoriven",
-        tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
-        "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
-        std::string("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                    "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
-                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
-            memo_lines,
-        "",
-        "qoriven 1.0\n",
-        "ファイルが見つかりません\n",
-        "%s というオプションはありません\n",
-        "オプション %s には値が要ります\n",
-        "%s: ファイルがありません\n",
-        "%s: フォルダです\n",
-        "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
-        "ファイルが読めません\n",
-        "標準出力へ書き込めません\n",
-        "メモリが足りません\n",
-        "",
-        true,
-        "\n",
-        meeting_model,
+        .name = "qoriven",
+        .command = tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
+        .banner = "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
+        .usage = std::string("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                             "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
+                             "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
+                 memo_lines,
+        .own_option_lines = "",
+        .version = "qoriven 1.0\n",
+        .not_found = "ファイルが見つかりません\n",
+        .unknown_option = "%s というオプションはありません\n",
+        .missing_value = "オプション %s には値が要ります\n",
+        .cause_not_found = "%s: ファイルがありません\n",
+        .cause_folder = "%s: フォルダです\n",
+        .looks_like_utf8 = "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
+        .cannot_read = "ファイルが読めません\n",
+        .cannot_write = "標準出力へ書き込めません\n",
+        .no_memory = "メモリが足りません\n",
+        .heading = "",
+        .not_found_on_stdout = true,
+        .after_todays_entry = "\n",
+        .model = meeting_model,
     };
     return tool;
 }

@@ -16,6 +16,9 @@ struct Expected {
     std::string err;
 };
 
+// Initialised field by field (designated initialisers): a text given in its
+// neighbour's place reads wrong where it is given, and a field added or moved
+// here cannot shift the texts after it into their neighbours' places.
 struct Tool {
     const char* name;
     std::string command;
@@ -29,14 +32,15 @@ struct Tool {
     std::string missing_value;
     std::string cause_not_found;
     std::string cause_folder;
+    // Messages as they stand.
     std::string looks_like_utf8;
     std::string cannot_read;
     std::string cannot_write;
     std::string no_memory;
     std::string heading;  // what standard output starts with once the file is open
+    // The message for a file that cannot be opened goes into the memo too.
     bool not_found_on_stdout;
-    std::string after_todays_entry;  // what follows the text of a marked record due today  // the message for a file
-                                     // that cannot be opened goes into the memo too
+    std::string after_todays_entry;  // what follows the text of a marked record due today
     // The plain model of the tool for a file and a today.
     Expected (*model)(std::string_view file, int year, int month, int day);
 

@@ -160,10 +160,8 @@ TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
     const Tool& tool = *GetParam();
     const std::string file = "9999/12/31 10:00 *" + sjis("会議") + "\r\n";
     dir_.write("F.DAT", file);
-    const std::string told = tool.is_deadline() ? memo("F.DAT は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                                : memo("F.DAT は標準出力と同じファイルなので、読みません\n");
-    const std::string told_stdin = tool.is_deadline() ? memo("- は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                                      : memo("- は標準出力と同じファイルなので、読みません\n");
+    const std::string told = memo(support::with(tool.same_as_output, "F.DAT"));
+    const std::string told_stdin = memo(support::with(tool.same_as_output, "-"));
     struct Case {
         std::string args, stdout_to, stdin_from, err;
     } const cases[] = {
@@ -239,9 +237,7 @@ TEST_P(BadInput, FileWithoutReadPermission) {
     const auto r = support::run_command(dir_.path(), tool.command, "locked.dat", "", as_other);
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(tool.not_found_out(), r.out);
-    const std::string cause =
-        tool.is_deadline() ? "locked.dat: 読む権限がありません.\n" : "locked.dat: 読む権限がありません\n";
-    EXPECT_BYTES(memo(tool.banner + tool.not_found + cause), r.err);
+    EXPECT_BYTES(memo(tool.banner + tool.not_found + support::with(tool.cause_no_permission, "locked.dat")), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, BadInput, testing::ValuesIn(support::both_tools), support::tool_name);

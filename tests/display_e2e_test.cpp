@@ -56,10 +56,11 @@ protected:
     support::TempDir dir_;
 };
 
-// The same text as the tool writes it to a file, readable, with LF ends.
+// The same text as the tool writes it to a file, readable, with LF ends: the
+// countdown's line of the record (up to its days left, which depend on
+// today), or the extract's copy of it.
 std::string expected_report(const Tool& tool) {
-    return tool.is_deadline() ? "       【重要締切スケジュール】\n\n12/31 会議 ｶﾗｵｹ 表示 まで あと "
-                              : "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
+    return tool.is_deadline() ? tool.heading + "12/31 会議 ｶﾗｵｹ 表示 まで あと " : "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
 }
 
 TEST_P(DisplayE2E, AUtf8TerminalShowsUtf8AndTheFileGetsTheBytes) {
@@ -113,9 +114,7 @@ TEST_P(DisplayE2E, AnEncodingThatIsNotOneOfTheThreeIsRefused) {
     const auto r = support::run_command(dir_.path(), tool().command, "-q --encoding=latin1 s.dat");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(memo(tool().is_deadline() ? "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません.\n"
-                                           : "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません\n"),
-                 r.err);
+    EXPECT_BYTES(memo(support::with(tool().bad_encoding, "latin1")), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, DisplayE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),

@@ -143,8 +143,7 @@ TEST_P(OptionsE2E, OtherCausesAreToldInTheSystemsWords) {
     std::filesystem::create_symlink("loop", dir_.path() / "loop");
     const auto r = run("-q loop");
     EXPECT_EQ(r.status, 1);
-    const std::string sep = tool().is_deadline() ? ".\n" : "\n";
-    EXPECT_BYTES(memo(tool().not_found + "loop: " + std::strerror(ELOOP) + sep), r.err);
+    EXPECT_BYTES(memo(tool().not_found + with(tool().cause_other, "loop", std::strerror(ELOOP))), r.err);
 }
 
 TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
@@ -185,7 +184,7 @@ std::string rec(const std::string& date, const std::string& text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-const std::string heading = "       【重要締切スケジュール】\n\n";
+const std::string heading = support::tarvosk_tool().heading;
 
 TEST(TarvoskOptionsE2E, TodayIsTheDateGiven) {
     support::TempDir dir;
@@ -245,7 +244,8 @@ TEST(TarvoskOptionsE2E, OptionValuesThatAreRefused) {
     }
     const auto missing = support::run_command(dir.path(), tool, "-q --today");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo("ｵﾌﾟｼｮﾝ --today には値が要ります.\n" + support::tarvosk_tool().usage), missing.err);
+    EXPECT_BYTES(memo(with(support::tarvosk_tool().missing_value, "--today") + support::tarvosk_tool().usage),
+                 missing.err);
 }
 
 TEST(TarvoskOptionsE2E, WithinKeepsTheRecordsDueThatSoon) {

@@ -100,31 +100,21 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
     dir_.write("s.dat", record(1));
     dir_.write("memo.dat", old_memo);
     fs::create_directory(dir_.path() / "folder");
-    const std::string sep = t.is_deadline() ? "." : "";
-    const std::string comma = t.is_deadline() ? ", " : "、";
-    const std::string input_itself = t.is_deadline() ? "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ" : "スケジュールデータ";
-    const std::string memo_word = t.is_deadline() ? "ﾒﾓ" : "メモ";
     struct Case {
         std::string args, err;
     } const cases[] = {
         {"-o memo.dat missing.dat", t.not_found + with(t.cause_not_found, "missing.dat")},
-        {"-o folder s.dat", "folder はﾌｫﾙﾀﾞなので, ﾒﾓを書けません.\n"},
-        {"-o s.dat s.dat",
-         "s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
-        {"-o ./s.dat s.dat",
-         "./s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
-        {"-o s.dat - <s.dat",
-         "s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
+        {"-o folder s.dat", with(t.output_is_folder, "folder")},
+        {"-o s.dat s.dat", with(t.output_is_input, "s.dat")},
+        {"-o ./s.dat s.dat", with(t.output_is_input, "./s.dat")},
+        {"-o s.dat - <s.dat", with(t.output_is_input, "s.dat")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        std::string expected_err = c.err;
-        if (!t.is_deadline() && c.args.find("folder") != std::string::npos)
-            expected_err = "folder はフォルダなので、メモを書けません\n";
         const auto r = support::run_command(dir_.path(), t.command, "-q " + c.args, "", "", "");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");  // qoriven's not-found message stays out of the memo too
-        EXPECT_BYTES(memo(expected_err), r.err);
+        EXPECT_BYTES(memo(c.err), r.err);
         EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
         EXPECT_BYTES(record(1), support::read_file(dir_.path() / "s.dat"));
         EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat", "folder"}).empty());
@@ -148,9 +138,7 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
                                      fs::perms::others_read | fs::perms::others_exec);
     const auto r = run("-q -o locked/memo.dat s.dat", as_other);
     EXPECT_EQ(r.status, 1);
-    const std::string expected =
-        tool().is_deadline() ? "locked/memo.dat: ﾒﾓを作れません (" : "locked/memo.dat: メモを作れません (";
-    EXPECT_BYTES(memo(expected + std::strerror(EACCES) + (tool().is_deadline() ? ").\n" : ")\n")), r.err);
+    EXPECT_BYTES(memo(with(tool().cannot_create, "locked/memo.dat", std::strerror(EACCES))), r.err);
     EXPECT_BYTES(old_memo, support::read_file(memo_path));
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
 }
@@ -166,9 +154,7 @@ TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
     const auto r = support::run_command(dir_.path(), support::after("ulimit -f 64 && trap \"\" XFSZ", tool().command),
                                         "-q -o memo.dat s.dat");
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().is_deadline() ? "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"
-                                           : "メモファイルへ書き込めません。元のメモはそのままです\n"),
-                 r.err);
+    EXPECT_BYTES(memo(tool().memo_cannot_write), r.err);
     EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
     EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat"}).empty());
 }
@@ -236,8 +222,6 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
     if (under_wine()) GTEST_SKIP() << "signals reach wine, not the Windows program";
     std::string block;
     for (int i = 0; i < 20000; ++i) block += record(i);  // about a megabyte
-    const std::string interrupted =
-        tool().is_deadline() ? "中断しました. 元のﾒﾓはそのままです.\n" : "中断しました。元のメモはそのままです\n";
     struct Case {
         const char* name;
         int signal;
@@ -256,7 +240,7 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
         for (int i = 0; i < c.megabytes; ++i) run.feed(block);
         run.new_file(c.megabytes > 0 ? 64 * 1024 : 0);
         EXPECT_EQ(run.stop(c.signal), 1);
-        EXPECT_BYTES(memo(interrupted), support::read_file(dir.path() / "stderr.bin"));
+        EXPECT_BYTES(memo(tool().interrupted), support::read_file(dir.path() / "stderr.bin"));
         EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
         EXPECT_TRUE(strays(dir.path(), {"memo.dat", "in.fifo"}).empty());
     }

@@ -42,6 +42,14 @@ std::string with(const std::string& format, const std::string& arg) {
     return s;
 }
 
+std::string with(const std::string& format, const std::string& first, const std::string& second) {
+    std::string s = format;
+    const std::size_t at = s.find("%s");
+    s.replace(at, 2, first);
+    s.replace(s.find("%s", at + first.size()), 2, second);
+    return s;
+}
+
 const Tool& tarvosk_tool() {
     static const Tool tool{
         .name = "tarvosk",
@@ -60,10 +68,19 @@ const Tool& tarvosk_tool() {
         .missing_value = "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
         .cause_not_found = "%s: ﾌｧｲﾙがありません.\n",
         .cause_folder = "%s: ﾌｫﾙﾀﾞです.\n",
+        .cause_no_permission = "%s: 読む権限がありません.\n",
+        .cause_other = "%s: %s.\n",
+        .bad_encoding = "--encoding=%s は auto, sjis, utf-8 のどれでもありません.\n",
+        .same_as_output = "%s は標準出力と同じﾌｧｲﾙなので, 読みません.\n",
+        .output_is_input = "%s はｽｹｼﾞｭｰﾙﾃﾞｰﾀそのものなので, ﾒﾓを書きません.\n",
+        .output_is_folder = "%s はﾌｫﾙﾀﾞなので, ﾒﾓを書けません.\n",
+        .cannot_create = "%s: ﾒﾓを作れません (%s).\n",
         .looks_like_utf8 = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
         .cannot_read = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
         .cannot_write = "標準出力へ書き込めません.\n\n",
         .no_memory = "ﾒﾓﾘが足りません.\n\n",
+        .interrupted = "中断しました. 元のﾒﾓはそのままです.\n",
+        .memo_cannot_write = "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n",
         .heading = "       【重要締切スケジュール】\n\n",
         .not_found_on_stdout = false,
         .after_todays_entry = " は 【今日です！】\n",
@@ -88,10 +105,19 @@ const Tool& qoriven_tool() {
         .missing_value = "オプション %s には値が要ります\n",
         .cause_not_found = "%s: ファイルがありません\n",
         .cause_folder = "%s: フォルダです\n",
+        .cause_no_permission = "%s: 読む権限がありません\n",
+        .cause_other = "%s: %s\n",
+        .bad_encoding = "--encoding=%s は auto, sjis, utf-8 のどれでもありません\n",
+        .same_as_output = "%s は標準出力と同じファイルなので、読みません\n",
+        .output_is_input = "%s はスケジュールデータそのものなので、メモを書きません\n",
+        .output_is_folder = "%s はフォルダなので、メモを書けません\n",
+        .cannot_create = "%s: メモを作れません (%s)\n",
         .looks_like_utf8 = "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
         .cannot_read = "ファイルが読めません\n",
         .cannot_write = "標準出力へ書き込めません\n",
         .no_memory = "メモリが足りません\n",
+        .interrupted = "中断しました。元のメモはそのままです\n",
+        .memo_cannot_write = "メモファイルへ書き込めません。元のメモはそのままです\n",
         .heading = "",
         .not_found_on_stdout = true,
         .after_todays_entry = "\n",

@@ -32,12 +32,22 @@ struct Tool {
     std::string missing_value;
     std::string cause_not_found;
     std::string cause_folder;
+    std::string cause_no_permission;
+    std::string cause_other;  // the second %s: the system's own words
+    std::string bad_encoding;
+    std::string same_as_output;  // standard output is the file to read
+    // For -o FILE; cannot_create's second %s is the system's words.
+    std::string output_is_input;
+    std::string output_is_folder;
+    std::string cannot_create;
     // Messages as they stand.
     std::string looks_like_utf8;
     std::string cannot_read;
     std::string cannot_write;
     std::string no_memory;
-    std::string heading;  // what standard output starts with once the file is open
+    std::string interrupted;        // by a signal, with -o
+    std::string memo_cannot_write;  // the -o file
+    std::string heading;            // what standard output starts with once the file is open
     // The message for a file that cannot be opened goes into the memo too.
     bool not_found_on_stdout;
     std::string after_todays_entry;  // what follows the text of a marked record due today
@@ -52,6 +62,8 @@ struct Tool {
 
 // The tool's text with %s replaced by arg.
 std::string with(const std::string& format, const std::string& arg);
+// The same with two: the first %s by first, the second by second.
+std::string with(const std::string& format, const std::string& first, const std::string& second);
 
 const Tool& tarvosk_tool();
 const Tool& qoriven_tool();

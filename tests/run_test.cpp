@@ -1,7 +1,8 @@
-// Both tools run in-process, as one table: what goes wrong around the scan,
-// told in each tool's own words.
+// Both tools run in-process, as one table: the arguments after the file, a
+// sink that fails, and memory that runs out at a chosen byte, which a built
+// program cannot be made to meet. No file named, and a file that cannot be
+// opened or read, are tested on the built programs (ToolsE2E).
 
-#include <filesystem>
 #include <vector>
 
 #include "deadline/report.hpp"
@@ -75,27 +76,6 @@ public:
     bool write(const char*, std::size_t) override { return false; }
 };
 
-TEST_P(Run, WithoutAnArgumentShowsTheUsage) {
-    const auto r = run({tool().name});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(memo(tool().banner + tool().usage), r.err);
-}
-
-TEST_P(Run, MissingFileOrFolderIsNotFound) {
-    support::TempDir dir;
-    const std::string missing = (dir.path() / "none.dat").string();
-    const std::string folder = dir.path().string();
-    for (const auto& [path, cause] : {std::pair{missing, support::with(tool().cause_not_found, missing)},
-                                      {folder, support::with(tool().cause_folder, folder)}}) {
-        SCOPED_TRACE(path);
-        const auto r = run({tool().name, path.c_str()});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_BYTES(tool().not_found_out(), r.out);
-        EXPECT_BYTES(memo(tool().banner + tool().not_found + cause), r.err);
-    }
-}
-
 TEST_P(Run, FurtherArgumentsAreIgnored) {
     support::TempDir dir;
     const std::string path = dir.write("s.dat", it().record);
@@ -122,15 +102,6 @@ TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {
     }
     EXPECT_BYTES(it().written, out_sink.data);
     EXPECT_BYTES(memo(tool().no_memory), err_sink.data);
-}
-
-TEST_P(Run, ReadErrorIsReported) {
-    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
-    // Reading a process's own memory at offset 0 fails with EIO.
-    const auto r = run({tool().name, "/proc/self/mem"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().heading), r.out);
-    EXPECT_BYTES(memo(tool().banner + tool().cannot_read), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, Run, testing::ValuesIn(both),

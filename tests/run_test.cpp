@@ -1,7 +1,8 @@
-// Both tools run in-process, as one table: the arguments after the file, a
-// sink that fails, and memory that runs out at a chosen byte, which a built
-// program cannot be made to meet. No file named, and a file that cannot be
-// opened or read, are tested on the built programs (ToolsE2E).
+// Both tools run in-process, as one table: the arguments after the file, and
+// memory that runs out at a chosen byte (a built program cannot be made to
+// meet that). No file named, a file that cannot be opened or read, and
+// standard output that cannot be written are tested on the built programs
+// (ToolsE2E).
 
 #include <vector>
 
@@ -71,26 +72,12 @@ protected:
     }
 };
 
-class BrokenSink final : public dostext::ByteSink {
-public:
-    bool write(const char*, std::size_t) override { return false; }
-};
-
 TEST_P(Run, FurtherArgumentsAreIgnored) {
     support::TempDir dir;
     const std::string path = dir.write("s.dat", it().record);
     const auto r = run({tool().name, path.c_str(), "--other", "missing.dat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(it().written, r.out);
-}
-
-TEST_P(Run, FailedWriteIsReported) {
-    support::TempDir dir;
-    const std::string path = dir.write("s.dat", it().record);
-    BrokenSink out;
-    dostext::StringSink err;
-    EXPECT_EQ(it().run({tool().name, path.c_str()}, out, err), 1);
-    EXPECT_BYTES(memo(tool().banner + tool().cannot_write), err.data);
 }
 
 TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {

@@ -56,6 +56,11 @@ const InProcess meeting{
 
 const InProcess* const both[] = {&deadline, &meeting};
 
+// By its tool's name, not its address, in the names of the tests.
+void PrintTo(const InProcess* it, std::ostream* os) {
+    *os << it->tool->name;
+}
+
 struct Result {
     int status;
     std::string out, err;

@@ -130,4 +130,8 @@ void PrintTo(const Tool& tool, std::ostream* os) {
     *os << tool.name;
 }
 
+void PrintTo(const Tool* tool, std::ostream* os) {
+    *os << tool->name;
+}
+
 }  // namespace support

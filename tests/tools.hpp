@@ -68,7 +68,10 @@ std::string with(const std::string& format, const std::string& first, const std:
 const Tool& tarvosk_tool();
 const Tool& qoriven_tool();
 
+// A tool shows as its name, in failures and in the names of the tests over
+// both (which would otherwise end in the address of its descriptor).
 void PrintTo(const Tool& tool, std::ostream* os);
+void PrintTo(const Tool* tool, std::ostream* os);
 
 // Both, for the tests that run each.
 inline const Tool* const both_tools[] = {&tarvosk_tool(), &qoriven_tool()};

@@ -171,13 +171,16 @@ TEST_P(BadInputE2E, StandardOutputThatIsTheInputFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " " + c.stdout_to + " " + c.stdin_from);
-        const auto r = support::run_command(dir_.path(), tool.command, c.args, c.stdout_to, "", c.stdin_from);
+        const auto r = support::run_command(
+            dir_.path(),
+            {.command = tool.command, .args = c.args, .stdout_to = c.stdout_to, .stdin_from = c.stdin_from});
         EXPECT_EQ(r.status, 1);
         EXPECT_BYTES(c.err, r.err);
         EXPECT_BYTES(file, support::read_file(dir_.path() / "F.DAT"));
     }
     // Another file, or the same file through -o (which writes a new one), is fine.
-    const auto other = support::run_command(dir_.path(), tool.command, "-q F.DAT", ">>OTHER.DAT");
+    const auto other =
+        support::run_command(dir_.path(), {.command = tool.command, .args = "-q F.DAT", .stdout_to = ">>OTHER.DAT"});
     EXPECT_EQ(other.status, 0);
 }
 
@@ -234,7 +237,8 @@ TEST_P(BadInputE2E, FileWithoutReadPermission) {
     const std::string path = dir_.write("locked.dat", today_kai("\r\n"));
     std::filesystem::permissions(path, std::filesystem::perms::none);
     const Tool& tool = *GetParam();
-    const auto r = support::run_command(dir_.path(), tool.command, "locked.dat", "", as_other);
+    const auto r =
+        support::run_command(dir_.path(), {.command = tool.command, .args = "locked.dat", .prefix = as_other});
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(tool.not_found_out(), r.out);
     EXPECT_BYTES(memo(tool.banner + tool.not_found + support::with(tool.cause_no_permission, "locked.dat")), r.err);

@@ -20,7 +20,7 @@ class OptionsE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
     support::Run run(const std::string& args, const std::string& stdin_from = "</dev/null") {
-        return support::run_command(dir_.path(), tool().command, args, "", "", stdin_from);
+        return support::run_command(dir_.path(), {.command = tool().command, .args = args, .stdin_from = stdin_from});
     }
     // What the tool writes for a file: as a memo would hold it.
     std::string memo_of(const std::string& file) {
@@ -90,8 +90,8 @@ TEST_P(OptionsE2E, StandardInputIsReadLikeAFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command_prefix + c.args + " " + c.stdin_from);
-        const auto r =
-            support::run_command(dir_.path(), c.command_prefix + tool().command, c.args, "", "", c.stdin_from);
+        const auto r = support::run_command(
+            dir_.path(), {.command = c.command_prefix + tool().command, .args = c.args, .stdin_from = c.stdin_from});
         EXPECT_EQ(r.status, 0);
         EXPECT_BYTES(expected, r.out);
         EXPECT_EQ(r.err, "");

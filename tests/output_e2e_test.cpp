@@ -35,7 +35,7 @@ class OutputE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
     support::Run run(const std::string& args, const std::string& prefix = "") {
-        return support::run_command(dir_.path(), tool().command, args, "", prefix);
+        return support::run_command(dir_.path(), {.command = tool().command, .args = args, .prefix = prefix});
     }
     // The names in the folder besides the ones the test made and the
     // captured streams: the new files a run left.
@@ -111,7 +111,8 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const auto r = support::run_command(dir_.path(), t.command, "-q " + c.args, "", "", "");
+        const auto r =
+            support::run_command(dir_.path(), {.command = t.command, .args = "-q " + c.args, .stdin_from = ""});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");  // qoriven's not-found message stays out of the memo too
         EXPECT_BYTES(memo(c.err), r.err);

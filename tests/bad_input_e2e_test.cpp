@@ -120,7 +120,8 @@ TEST_P(BadInputE2E, LineLongerThanTheMemoryLeft) {
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     // /dev/zero is one endless line; 64 MiB of address space run out first.
     const Tool& tool = *GetParam();
-    const auto r = support::run_command(dir_.path(), support::after("ulimit -v 65536", tool.command), "/dev/zero");
+    const auto r =
+        support::run_command(dir_.path(), support::after_shell_setup("ulimit -v 65536", tool.command), "/dev/zero");
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(memo(tool.heading), r.out);
     EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
@@ -141,7 +142,7 @@ TEST_P(BadInputE2E, AlmostNoMemoryAtAnyPoint) {
     for (int kib = 1000; kib <= 12000; kib += 100) {
         SCOPED_TRACE(kib);
         const auto r = support::run_command(
-            dir_.path(), support::after("ulimit -v " + std::to_string(kib), tool.command), "AD_SCHED.DAT");
+            dir_.path(), support::after_shell_setup("ulimit -v " + std::to_string(kib), tool.command), "AD_SCHED.DAT");
         if (r.status == 127) continue;  // too little to load the program at all
         if (r.status == 0) {
             EXPECT_BYTES(complete.out, r.out);
@@ -160,8 +161,8 @@ TEST_P(BadInputE2E, StandardOutputThatIsTheInputFile) {
     const Tool& tool = *GetParam();
     const std::string file = "9999/12/31 10:00 *" + sjis("会議") + "\r\n";
     dir_.write("F.DAT", file);
-    const std::string told = memo(support::with(tool.same_as_output, "F.DAT"));
-    const std::string told_stdin = memo(support::with(tool.same_as_output, "-"));
+    const std::string told = memo(support::substituted(tool.same_as_output, "F.DAT"));
+    const std::string told_stdin = memo(support::substituted(tool.same_as_output, "-"));
     struct Case {
         std::string args, stdout_to, stdin_from, err;
     } const cases[] = {
@@ -241,7 +242,8 @@ TEST_P(BadInputE2E, FileWithoutReadPermission) {
         support::run_command(dir_.path(), {.command = tool.command, .args = "locked.dat", .prefix = as_other});
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(tool.not_found_out(), r.out);
-    EXPECT_BYTES(memo(tool.banner + tool.not_found + support::with(tool.cause_no_permission, "locked.dat")), r.err);
+    EXPECT_BYTES(memo(tool.banner + tool.not_found + support::substituted(tool.cause_no_permission, "locked.dat")),
+                 r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, BadInputE2E, testing::ValuesIn(support::both_tools), support::tool_name);

@@ -114,7 +114,7 @@ TEST_P(DisplayE2E, AnEncodingThatIsNotOneOfTheThreeIsRefused) {
     const auto r = support::run_command(dir_.path(), tool().command, "-q --encoding=latin1 s.dat");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(memo(support::with(tool().bad_encoding, "latin1")), r.err);
+    EXPECT_BYTES(memo(support::substituted(tool().bad_encoding, "latin1")), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, DisplayE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),

@@ -12,9 +12,9 @@ namespace {
 
 using support::memo;
 using support::sjis;
+using support::substituted;
 using support::Tool;
 using support::under_wine;
-using support::with;
 
 class OptionsE2E : public testing::TestWithParam<const Tool*> {
 protected:
@@ -43,10 +43,10 @@ TEST_P(OptionsE2E, AnswersBeforeAnyFileIsRead) {
         {"--help", 0, t.help(), t.banner},
         {"-h missing.dat", 0, t.help(), t.banner},
         {"--quiet -h", 0, t.help(), ""},
-        {"-x", 1, "", t.banner + with(t.unknown_option, "-x") + usage},
-        {"-q --bogus s.dat", 1, "", with(t.unknown_option, "--bogus") + usage},
-        {"--quiet=yes s.dat", 1, "", t.banner + with(t.unknown_option, "--quiet=yes") + usage},
-        {"-qh", 1, "", t.banner + with(t.unknown_option, "-qh") + usage},
+        {"-x", 1, "", t.banner + substituted(t.unknown_option, "-x") + usage},
+        {"-q --bogus s.dat", 1, "", substituted(t.unknown_option, "--bogus") + usage},
+        {"--quiet=yes s.dat", 1, "", t.banner + substituted(t.unknown_option, "--quiet=yes") + usage},
+        {"-qh", 1, "", t.banner + substituted(t.unknown_option, "-qh") + usage},
         {"--", 1, "", t.banner + usage},
         {"-q", 1, "", usage},
     };
@@ -67,7 +67,7 @@ TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
         EXPECT_BYTES(memo(t.help()), r.out);
     } else {
         EXPECT_EQ(r.status, 1);  // a file named /?
-        EXPECT_BYTES(memo(t.banner + t.not_found + with(t.cause_not_found, "/?")), r.err);
+        EXPECT_BYTES(memo(t.banner + t.not_found + substituted(t.cause_not_found, "/?")), r.err);
     }
 }
 
@@ -119,9 +119,9 @@ TEST_P(OptionsE2E, FileNamesInAnyScriptAndWithSpaces) {
     const auto missing = run("-q 存在しない.DAT");
     EXPECT_EQ(missing.status, 1);
     const std::string name = under_wine() ? sjis("存在しない.DAT") : "存在しない.DAT";
-    EXPECT_BYTES(
-        memo(tool().not_found) + support::dos(sjis(support::with(tool().cause_not_found, "@")).replace(0, 1, name)),
-        missing.err);
+    EXPECT_BYTES(memo(tool().not_found) +
+                     support::dos(sjis(support::substituted(tool().cause_not_found, "@")).replace(0, 1, name)),
+                 missing.err);
 }
 
 TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
@@ -135,7 +135,7 @@ TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
     EXPECT_EQ(quiet.err, "");
     const auto missing = run("-q missing.dat");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo(tool().not_found + with(tool().cause_not_found, "missing.dat")), missing.err);
+    EXPECT_BYTES(memo(tool().not_found + substituted(tool().cause_not_found, "missing.dat")), missing.err);
 }
 
 TEST_P(OptionsE2E, OtherCausesAreToldInTheSystemsWords) {
@@ -143,7 +143,7 @@ TEST_P(OptionsE2E, OtherCausesAreToldInTheSystemsWords) {
     std::filesystem::create_symlink("loop", dir_.path() / "loop");
     const auto r = run("-q loop");
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().not_found + with(tool().cause_other, "loop", std::strerror(ELOOP))), r.err);
+    EXPECT_BYTES(memo(tool().not_found + substituted(tool().cause_other, "loop", std::strerror(ELOOP))), r.err);
 }
 
 TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
@@ -244,7 +244,7 @@ TEST(TarvoskOptionsE2E, OptionValuesThatAreRefused) {
     }
     const auto missing = support::run_command(dir.path(), tool, "-q --today");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo(with(support::tarvosk_tool().missing_value, "--today") + support::tarvosk_tool().usage),
+    EXPECT_BYTES(memo(substituted(support::tarvosk_tool().missing_value, "--today") + support::tarvosk_tool().usage),
                  missing.err);
 }
 

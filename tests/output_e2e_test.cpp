@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using support::memo;
 using support::sjis;
+using support::substituted;
 using support::Tool;
 using support::under_wine;
-using support::with;
 
 // A record that both tools write whatever today is.
 std::string record(int i) {
@@ -88,9 +88,10 @@ TEST_P(OutputE2E, TheMemoKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new memo gets what any new file gets, not the private bits of the
     // file it was written in.
-    ASSERT_EQ(
-        support::run_command(dir_.path(), support::after("umask 022", tool().command), "-q -o fresh.dat s.dat").status,
-        0);
+    ASSERT_EQ(support::run_command(dir_.path(), support::after_shell_setup("umask 022", tool().command),
+                                   "-q -o fresh.dat s.dat")
+                  .status,
+              0);
     EXPECT_EQ(fs::status(dir_.path() / "fresh.dat").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
@@ -103,11 +104,11 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
     struct Case {
         std::string args, err;
     } const cases[] = {
-        {"-o memo.dat missing.dat", t.not_found + with(t.cause_not_found, "missing.dat")},
-        {"-o folder s.dat", with(t.output_is_folder, "folder")},
-        {"-o s.dat s.dat", with(t.output_is_input, "s.dat")},
-        {"-o ./s.dat s.dat", with(t.output_is_input, "./s.dat")},
-        {"-o s.dat - <s.dat", with(t.output_is_input, "s.dat")},
+        {"-o memo.dat missing.dat", t.not_found + substituted(t.cause_not_found, "missing.dat")},
+        {"-o folder s.dat", substituted(t.output_is_folder, "folder")},
+        {"-o s.dat s.dat", substituted(t.output_is_input, "s.dat")},
+        {"-o ./s.dat s.dat", substituted(t.output_is_input, "./s.dat")},
+        {"-o s.dat - <s.dat", substituted(t.output_is_input, "s.dat")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -139,7 +140,7 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
                                      fs::perms::others_read | fs::perms::others_exec);
     const auto r = run("-q -o locked/memo.dat s.dat", as_other);
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(with(tool().cannot_create, "locked/memo.dat", std::strerror(EACCES))), r.err);
+    EXPECT_BYTES(memo(substituted(tool().cannot_create, "locked/memo.dat", std::strerror(EACCES))), r.err);
     EXPECT_BYTES(old_memo, support::read_file(memo_path));
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
 }
@@ -152,8 +153,9 @@ TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
     dir_.write("memo.dat", old_memo);
     // A file size limit stands in for a full disk: writes past it fail
     // (EFBIG) once SIGXFSZ, which would kill the tool, is ignored.
-    const auto r = support::run_command(dir_.path(), support::after("ulimit -f 64 && trap \"\" XFSZ", tool().command),
-                                        "-q -o memo.dat s.dat");
+    const auto r =
+        support::run_command(dir_.path(), support::after_shell_setup("ulimit -f 64 && trap \"\" XFSZ", tool().command),
+                             "-q -o memo.dat s.dat");
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(memo(tool().memo_cannot_write), r.err);
     EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));

@@ -123,7 +123,7 @@ constexpr bool under_address_sanitizer() {
 
 // command, run by a shell after setup ("ulimit -v 65536"), with the
 // arguments that follow it.
-inline std::string after(const std::string& setup, const std::string& command) {
+inline std::string after_shell_setup(const std::string& setup, const std::string& command) {
     return "sh -c '" + setup + " && exec \"$0\" \"$@\"' " + command;
 }
 

@@ -36,13 +36,13 @@ std::string Tool::help() const {
            "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n";
 }
 
-std::string with(const std::string& format, const std::string& arg) {
+std::string substituted(const std::string& format, const std::string& arg) {
     std::string s = format;
     s.replace(s.find("%s"), 2, arg);
     return s;
 }
 
-std::string with(const std::string& format, const std::string& first, const std::string& second) {
+std::string substituted(const std::string& format, const std::string& first, const std::string& second) {
     std::string s = format;
     const std::size_t at = s.find("%s");
     s.replace(at, 2, first);

@@ -61,9 +61,9 @@ struct Tool {
 };
 
 // The tool's text with %s replaced by arg.
-std::string with(const std::string& format, const std::string& arg);
+std::string substituted(const std::string& format, const std::string& arg);
 // The same with two: the first %s by first, the second by second.
-std::string with(const std::string& format, const std::string& first, const std::string& second);
+std::string substituted(const std::string& format, const std::string& first, const std::string& second);
 
 const Tool& tarvosk_tool();
 const Tool& qoriven_tool();

@@ -9,8 +9,8 @@
 namespace {
 
 using support::memo;
+using support::substituted;
 using support::Tool;
-using support::with;
 
 class ToolsE2E : public testing::TestWithParam<const Tool*> {
 protected:
@@ -31,8 +31,8 @@ TEST_P(ToolsE2E, FileThatCannotBeOpened) {
     struct Case {
         std::string arg, cause;
     } const cases[] = {
-        {"missing.dat", with(t.cause_not_found, "missing.dat")},
-        {"folder", with(t.cause_folder, "folder")},
+        {"missing.dat", substituted(t.cause_not_found, "missing.dat")},
+        {"folder", substituted(t.cause_folder, "folder")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -46,7 +46,7 @@ TEST_P(ToolsE2E, FileThatCannotBeOpened) {
         support::run_command(dir_.path(), {.command = t.command, .args = "missing.dat", .stdout_to = ">/dev/full"});
     EXPECT_EQ(full.status, 1);
     const std::string unwritten = t.not_found_on_stdout ? t.cannot_write : "";
-    EXPECT_BYTES(memo(t.banner + unwritten + t.not_found + with(t.cause_not_found, "missing.dat")), full.err);
+    EXPECT_BYTES(memo(t.banner + unwritten + t.not_found + substituted(t.cause_not_found, "missing.dat")), full.err);
 }
 
 TEST_P(ToolsE2E, FailedWriteToStandardOutput) {

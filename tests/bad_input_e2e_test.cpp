@@ -37,7 +37,7 @@ Today local_today() {
 
 using support::Tool;
 
-class BadInput : public testing::TestWithParam<const Tool*> {
+class BadInputE2E : public testing::TestWithParam<const Tool*> {
 protected:
     // Runs the tool on file and checks it against the plain models, with
     // the real today (retried once if midnight passes in between).
@@ -64,11 +64,11 @@ std::string today_kai(std::string_view text) {
     return local_today().field + " 10:00 *" + sjis("会") + std::string(text);
 }
 
-TEST_P(BadInput, EmptyFile) {
+TEST_P(BadInputE2E, EmptyFile) {
     expect_models("");
 }
 
-TEST_P(BadInput, CtrlZFirstMidLineAndLast) {
+TEST_P(BadInputE2E, CtrlZFirstMidLineAndLast) {
     expect_models("\x1a" + today_kai("\r\n"));
     expect_models(today_kai("kept\x1a"
                             "dropped\r\n") +
@@ -76,15 +76,15 @@ TEST_P(BadInput, CtrlZFirstMidLineAndLast) {
     expect_models(today_kai("\r\n") + today_kai("\r\n\x1a"));
 }
 
-TEST_P(BadInput, CrAsTheLastByte) {
+TEST_P(BadInputE2E, CrAsTheLastByte) {
     expect_models(today_kai("\r\n") + today_kai("\r"));
 }
 
-TEST_P(BadInput, NulBytes) {
+TEST_P(BadInputE2E, NulBytes) {
     expect_models(today_kai("ab\0cd\r\n"s) + "\0\0\0\r\n"s + today_kai("\r\n") + "\0"s);
 }
 
-TEST_P(BadInput, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
+TEST_P(BadInputE2E, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
     expect_models(today_kai("\x89\r\n") + today_kai("\x89"));
     // Checked by hand too: the lead byte is copied as it stands, with what
     // follows an entry's text in each tool's memo.
@@ -93,7 +93,7 @@ TEST_P(BadInput, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
         << support::hex(r.out);
 }
 
-TEST_P(BadInput, RandomBytes) {
+TEST_P(BadInputE2E, RandomBytes) {
     std::mt19937 rng(4);
     std::string file;
     // Mostly noise, with enough record-shaped lines that some are taken.
@@ -107,20 +107,21 @@ TEST_P(BadInput, RandomBytes) {
     expect_models(file);
 }
 
-TEST_P(BadInput, FiftyMegabyteLine) {
+TEST_P(BadInputE2E, FiftyMegabyteLine) {
     std::string text(50 * 1000 * 1000, 'x');
     for (std::size_t i = 0; i < text.size(); i += 1000) text[i] = '\x82';  // characters all along
     expect_models(today_kai(text + "\r\n") + today_kai("short\r\n"));
 }
 
-TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
+TEST_P(BadInputE2E, LineLongerThanTheMemoryLeft) {
     if (support::under_wine()) GTEST_SKIP() << "a memory limit on wine limits wine itself";
     if (support::under_address_sanitizer())
         GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
     // /dev/zero is one endless line; 64 MiB of address space run out first.
     const Tool& tool = *GetParam();
-    const auto r = support::run_command(dir_.path(), support::after("ulimit -v 65536", tool.command), "/dev/zero");
+    const auto r =
+        support::run_command(dir_.path(), support::after_shell_setup("ulimit -v 65536", tool.command), "/dev/zero");
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(memo(tool.heading), r.out);
     EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
@@ -128,7 +129,7 @@ TEST_P(BadInput, LineLongerThanTheMemoryLeft) {
 
 // From too little memory to start at all to enough for the whole run: each
 // run either completes or ends with the message and status 1, never a crash.
-TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
+TEST_P(BadInputE2E, AlmostNoMemoryAtAnyPoint) {
     if (support::under_wine()) GTEST_SKIP() << "a memory limit on wine limits wine itself";
     if (support::under_address_sanitizer())
         GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
@@ -146,7 +147,8 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
             SCOPED_TRACE(locale + " " + std::to_string(kib));
             const auto r = support::run_command(
                 dir_.path(),
-                support::after("export LC_ALL=" + locale + " && ulimit -v " + std::to_string(kib), tool.command),
+                support::after_shell_setup("export LC_ALL=" + locale + " && ulimit -v " + std::to_string(kib),
+                                           tool.command),
                 "AD_SCHED.DAT");
             if (r.status == 127) continue;  // too little to load the program at all
             if (r.status == 0) {
@@ -164,14 +166,12 @@ TEST_P(BadInput, AlmostNoMemoryAtAnyPoint) {
 
 // `tool F >> F` would read its own output back: refused before anything is
 // written, as cat refuses it.
-TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
+TEST_P(BadInputE2E, StandardOutputThatIsTheInputFile) {
     const Tool& tool = *GetParam();
     const std::string file = "9999/12/31 10:00 *" + sjis("会議") + "\r\n";
     dir_.write("F.DAT", file);
-    const std::string told = tool.is_deadline() ? memo("F.DAT は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                                : memo("F.DAT は標準出力と同じファイルなので、読みません\n");
-    const std::string told_stdin = tool.is_deadline() ? memo("- は標準出力と同じﾌｧｲﾙなので, 読みません.\n")
-                                                      : memo("- は標準出力と同じファイルなので、読みません\n");
+    const std::string told = memo(support::substituted(tool.same_as_output, "F.DAT"));
+    const std::string told_stdin = memo(support::substituted(tool.same_as_output, "-"));
     struct Case {
         std::string args, stdout_to, stdin_from, err;
     } const cases[] = {
@@ -181,19 +181,22 @@ TEST_P(BadInput, StandardOutputThatIsTheInputFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " " + c.stdout_to + " " + c.stdin_from);
-        const auto r = support::run_command(dir_.path(), tool.command, c.args, c.stdout_to, "", c.stdin_from);
+        const auto r = support::run_command(
+            dir_.path(),
+            {.command = tool.command, .args = c.args, .stdout_to = c.stdout_to, .stdin_from = c.stdin_from});
         EXPECT_EQ(r.status, 1);
         EXPECT_BYTES(c.err, r.err);
         EXPECT_BYTES(file, support::read_file(dir_.path() / "F.DAT"));
     }
     // Another file, or the same file through -o (which writes a new one), is fine.
-    const auto other = support::run_command(dir_.path(), tool.command, "-q F.DAT", ">>OTHER.DAT");
+    const auto other =
+        support::run_command(dir_.path(), {.command = tool.command, .args = "-q F.DAT", .stdout_to = ">>OTHER.DAT"});
     EXPECT_EQ(other.status, 0);
 }
 
 // Some parents hand over a non-blocking standard output: a full pipe is
 // waited on, not taken for a failed write.
-TEST_P(BadInput, NonBlockingStandardOutput) {
+TEST_P(BadInputE2E, NonBlockingStandardOutput) {
     if (support::under_wine()) GTEST_SKIP() << "wine's pipes are its own";
     const Tool& tool = *GetParam();
     std::string file;
@@ -233,7 +236,7 @@ TEST_P(BadInput, NonBlockingStandardOutput) {
     EXPECT_TRUE(out == expected.out);
 }
 
-TEST_P(BadInput, FileWithoutReadPermission) {
+TEST_P(BadInputE2E, FileWithoutReadPermission) {
     if (support::under_wine()) GTEST_SKIP() << "wine runs as the user that owns its prefix";
     std::string as_other;
     if (geteuid() == 0) {
@@ -244,14 +247,14 @@ TEST_P(BadInput, FileWithoutReadPermission) {
     const std::string path = dir_.write("locked.dat", today_kai("\r\n"));
     std::filesystem::permissions(path, std::filesystem::perms::none);
     const Tool& tool = *GetParam();
-    const auto r = support::run_command(dir_.path(), tool.command, "locked.dat", "", as_other);
+    const auto r =
+        support::run_command(dir_.path(), {.command = tool.command, .args = "locked.dat", .prefix = as_other});
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES(tool.not_found_out(), r.out);
-    const std::string cause =
-        tool.is_deadline() ? "locked.dat: 読む権限がありません.\n" : "locked.dat: 読む権限がありません\n";
-    EXPECT_BYTES(memo(tool.banner + tool.not_found + cause), r.err);
+    EXPECT_BYTES(memo(tool.banner + tool.not_found + support::substituted(tool.cause_no_permission, "locked.dat")),
+                 r.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTools, BadInput, testing::ValuesIn(support::both_tools), support::tool_name);
+INSTANTIATE_TEST_SUITE_P(BothTools, BadInputE2E, testing::ValuesIn(support::both_tools), support::tool_name);
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 
 using support::memo;
 using support::sjis;
+using support::substituted;
 using support::Tool;
 using support::under_wine;
-using support::with;
 
 bool have_script() {
     static const bool have = std::system("script -qec true /dev/null >/dev/null 2>&1 </dev/null") == 0;
@@ -57,10 +57,11 @@ protected:
     support::TempDir dir_;
 };
 
-// The same text as the tool writes it to a file, readable, with LF ends.
+// The same text as the tool writes it to a file, readable, with LF ends: the
+// countdown's line of the record (up to its days left, which depend on
+// today), or the extract's copy of it.
 std::string expected_report(const Tool& tool) {
-    return tool.is_deadline() ? "       【重要締切スケジュール】\n\n12/31 会議 ｶﾗｵｹ 表示 まで あと "
-                              : "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
+    return tool.is_deadline() ? tool.heading + "12/31 会議 ｶﾗｵｹ 表示 まで あと " : "9999/12/31 10:00 *会議 ｶﾗｵｹ 表示\n";
 }
 
 TEST_P(DisplayE2E, AUtf8TerminalShowsUtf8AndTheFileGetsTheBytes) {
@@ -105,7 +106,7 @@ TEST_P(DisplayE2E, OtherTerminalsAndSjisGetTheBytesUnchanged) {
 TEST_P(DisplayE2E, MessagesAndHelpFollowTheLocaleMemosKeepTheBytes) {
     if (under_wine()) GTEST_SKIP() << "Windows has no locale to follow";
     const Tool& t = tool();
-    const std::string message = with(t.unknown_option, "-x") + t.see_help;
+    const std::string message = substituted(t.unknown_option, "-x") + t.see_help;
     const std::string plain = support::run_command(dir_.path(), t.command, "-q s.dat").out;
     struct Case {
         std::string locale, encoding;
@@ -136,7 +137,7 @@ TEST_P(DisplayE2E, MessagesAndHelpFollowTheLocaleMemosKeepTheBytes) {
             EXPECT_BYTES(c.utf8 ? t.help() : memo(t.help()), run("--help").first);
             const auto [memo_out, warning] = run("-q s.dat extra");
             EXPECT_BYTES(plain, memo_out);
-            EXPECT_BYTES(c.utf8 ? with(t.ignored, "extra") : memo(with(t.ignored, "extra")), warning);
+            EXPECT_BYTES(c.utf8 ? substituted(t.ignored, "extra") : memo(substituted(t.ignored, "extra")), warning);
         }
     }
 }
@@ -157,9 +158,7 @@ TEST_P(DisplayE2E, AnEncodingThatIsNotOneOfTheThreeIsRefused) {
     const auto r = support::run_command(dir_.path(), tool().command, "-q --encoding=latin1 s.dat");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(memo(tool().is_deadline() ? "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません.\n"
-                                           : "--encoding=latin1 は auto, sjis, utf-8 のどれでもありません\n"),
-                 r.err);
+    EXPECT_BYTES(memo(support::substituted(tool().bad_encoding, "latin1")), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, DisplayE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),

@@ -274,6 +274,14 @@ TEST(LocalDate, IsTheLocalDateWhereverTheSystemGivesOne) {
 
 }  // namespace
 
+// A set of searches shows by its name, not its address, in the names of the
+// tests over each; gtest looks for it in the set's own namespace.
+namespace dostext {
+void PrintTo(const ByteSearches* set, std::ostream* os) {
+    *os << set->name;
+}
+}  // namespace dostext
+
 namespace {
 
 // Texts over a few bytes, with the searched ones at every distance from the

@@ -12,9 +12,9 @@ namespace {
 
 using support::memo;
 using support::sjis;
+using support::substituted;
 using support::Tool;
 using support::under_wine;
-using support::with;
 
 // A file in the DOS conventions, with a record that both tools write
 // whatever today is (due in 9999) and a Ctrl-Z that ends it.
@@ -24,7 +24,7 @@ class OptionsE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
     support::Run run(const std::string& args, const std::string& stdin_from = "</dev/null") {
-        return support::run_command(dir_.path(), tool().command, args, "", "", stdin_from);
+        return support::run_command(dir_.path(), {.command = tool().command, .args = args, .stdin_from = stdin_from});
     }
     // What the tool writes for a file: as a memo would hold it.
     std::string memo_of(const std::string& file) {
@@ -52,13 +52,13 @@ TEST_P(OptionsE2E, AnswersBeforeAnyFileIsRead) {
         {"--quiet -h", 0, memo(t.help()), ""},
         {"-qh", 0, memo(t.help()), ""},
         {"missing.dat -hq", 0, memo(t.help()), ""},
-        {"-x", 1, "", memo(t.banner + with(t.unknown_option, "-x") + t.see_help)},
-        {"-qx", 1, "", memo(with(t.unknown_option, "-x") + t.see_help)},
-        {"-q --bogus s.dat", 1, "", memo(with(t.unknown_option, "--bogus") + t.see_help)},
-        {"s.dat --bogus -q", 1, "", memo(with(t.unknown_option, "--bogus") + t.see_help)},
-        {"--quiet=yes s.dat", 1, "", memo(t.banner + with(t.unknown_option, "--quiet=yes") + t.see_help)},
-        {"s.dat -o", 1, "", memo(t.banner + with(t.missing_value, "-o") + t.see_help)},
-        {"-qo", 1, "", memo(with(t.missing_value, "-o") + t.see_help)},
+        {"-x", 1, "", memo(t.banner + substituted(t.unknown_option, "-x") + t.see_help)},
+        {"-qx", 1, "", memo(substituted(t.unknown_option, "-x") + t.see_help)},
+        {"-q --bogus s.dat", 1, "", memo(substituted(t.unknown_option, "--bogus") + t.see_help)},
+        {"s.dat --bogus -q", 1, "", memo(substituted(t.unknown_option, "--bogus") + t.see_help)},
+        {"--quiet=yes s.dat", 1, "", memo(t.banner + substituted(t.unknown_option, "--quiet=yes") + t.see_help)},
+        {"s.dat -o", 1, "", memo(t.banner + substituted(t.missing_value, "-o") + t.see_help)},
+        {"-qo", 1, "", memo(substituted(t.missing_value, "-o") + t.see_help)},
         {"--", 1, "", memo(t.banner + usage)},
         {"-q", 1, "", memo(usage)},
         {"", 1, "", memo(t.banner + usage)},
@@ -87,9 +87,9 @@ TEST_P(OptionsE2E, OptionsStandAnywhereBeforeTheirEndAndGroup) {
         {"-qom3.dat s.dat", "m3.dat", ""},
         {"s.dat --output=m4.dat --quiet", "m4.dat", ""},
         {"-q -- -q", "", ""},  // the file named -q
-        {"-q s.dat other.dat", "", with(tool().ignored, "other.dat")},
-        {"s.dat -q other.dat 'and more.dat'", "", with(tool().ignored, "other.dat and more.dat")},
-        {"-q s.dat -- -x", "", with(tool().ignored, "-x")},
+        {"-q s.dat other.dat", "", substituted(tool().ignored, "other.dat")},
+        {"s.dat -q other.dat 'and more.dat'", "", substituted(tool().ignored, "other.dat and more.dat")},
+        {"-q s.dat -- -x", "", substituted(tool().ignored, "-x")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -104,10 +104,11 @@ TEST_P(OptionsE2E, OptionsStandAnywhereBeforeTheirEndAndGroup) {
         }
     }
     // As POSIX has it, when asked: the first operand ends the options.
-    const auto posix = support::run_command(dir_.path(), tool().command, "s.dat -q", "", "POSIXLY_CORRECT=1");
+    const auto posix = support::run_command(
+        dir_.path(), {.command = tool().command, .args = "s.dat -q", .prefix = "POSIXLY_CORRECT=1"});
     EXPECT_EQ(posix.status, 0);
     EXPECT_BYTES(expected, posix.out);
-    EXPECT_BYTES(memo(tool().banner + with(tool().ignored, "-q")), posix.err);
+    EXPECT_BYTES(memo(tool().banner + substituted(tool().ignored, "-q")), posix.err);
 }
 
 TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
@@ -118,7 +119,7 @@ TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
         EXPECT_BYTES(memo(t.help()), r.out);
     } else {
         EXPECT_EQ(r.status, 1);  // a file named /?
-        EXPECT_BYTES(memo(t.banner + t.not_found + with(t.cause_not_found, "/?")), r.err);
+        EXPECT_BYTES(memo(t.banner + t.not_found + substituted(t.cause_not_found, "/?")), r.err);
     }
 }
 
@@ -137,8 +138,8 @@ TEST_P(OptionsE2E, StandardInputIsReadLikeAFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command_prefix + c.args + " " + c.stdin_from);
-        const auto r =
-            support::run_command(dir_.path(), c.command_prefix + tool().command, c.args, "", "", c.stdin_from);
+        const auto r = support::run_command(
+            dir_.path(), {.command = c.command_prefix + tool().command, .args = c.args, .stdin_from = c.stdin_from});
         EXPECT_EQ(r.status, 0);
         EXPECT_BYTES(expected, r.out);
         EXPECT_EQ(r.err, "");
@@ -168,9 +169,9 @@ TEST_P(OptionsE2E, FileNamesInAnyScriptAndWithSpaces) {
     // A name in a message is Shift_JIS like the rest of it, so that a UTF-8
     // screen shows it as typed.
     const std::string name = sjis("存在しない.DAT");
-    EXPECT_BYTES(
-        memo(tool().not_found) + support::dos(sjis(support::with(tool().cause_not_found, "@")).replace(0, 1, name)),
-        missing.err);
+    EXPECT_BYTES(memo(tool().not_found) +
+                     support::dos(sjis(support::substituted(tool().cause_not_found, "@")).replace(0, 1, name)),
+                 missing.err);
 }
 
 TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
@@ -184,7 +185,7 @@ TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
     EXPECT_EQ(quiet.err, "");
     const auto missing = run("-q missing.dat");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo(tool().not_found + with(tool().cause_not_found, "missing.dat")), missing.err);
+    EXPECT_BYTES(memo(tool().not_found + substituted(tool().cause_not_found, "missing.dat")), missing.err);
 }
 
 TEST_P(OptionsE2E, CommonCausesInTheToolsWordsOthersInTheSystems) {
@@ -195,13 +196,12 @@ TEST_P(OptionsE2E, CommonCausesInTheToolsWordsOthersInTheSystems) {
                            "' && python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"sock\")'")
                               .c_str()),
               0);
-    const std::string sep = tool().is_deadline() ? ".\n" : "\n";
     for (const auto& [name, cause] : {std::pair<std::string, std::string>{"loop", tool().cause_too_many_links_words},
                                       {"sock", std::strerror(ENXIO)}}) {
         SCOPED_TRACE(name);
         const auto r = run("-q " + name);
         EXPECT_EQ(r.status, 1);
-        EXPECT_BYTES(memo(tool().not_found + name + ": " + cause + sep), r.err);
+        EXPECT_BYTES(memo(tool().not_found + substituted(tool().cause_other, name, cause)), r.err);
     }
 }
 
@@ -243,7 +243,7 @@ std::string rec(const std::string& date, const std::string& text) {
     return date + " 09:30 *" + sjis(text) + "\r\n";
 }
 
-const std::string heading = "       【重要締切スケジュール】\n\n";
+const std::string heading = support::tarvosk_tool().heading;
 
 TEST(TarvoskOptionsE2E, TodayIsTheDateGiven) {
     support::TempDir dir;
@@ -303,7 +303,8 @@ TEST(TarvoskOptionsE2E, OptionValuesThatAreRefused) {
     }
     const auto missing = support::run_command(dir.path(), tool, "-q --today");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_BYTES(memo("ｵﾌﾟｼｮﾝ --today には値が要ります.\n" + support::tarvosk_tool().see_help), missing.err);
+    EXPECT_BYTES(memo(substituted(support::tarvosk_tool().missing_value, "--today") + support::tarvosk_tool().see_help),
+                 missing.err);
 }
 
 TEST(TarvoskOptionsE2E, WithinKeepsTheRecordsDueThatSoon) {

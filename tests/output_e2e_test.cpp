@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using support::memo;
 using support::sjis;
+using support::substituted;
 using support::Tool;
 using support::under_wine;
-using support::with;
 
 // A record that both tools write whatever today is.
 std::string record(int i) {
@@ -35,7 +35,7 @@ class OutputE2E : public testing::TestWithParam<const Tool*> {
 protected:
     const Tool& tool() const { return *GetParam(); }
     support::Run run(const std::string& args, const std::string& prefix = "") {
-        return support::run_command(dir_.path(), tool().command, args, "", prefix);
+        return support::run_command(dir_.path(), {.command = tool().command, .args = args, .prefix = prefix});
     }
     // The names in the folder besides the ones the test made and the
     // captured streams: the new files a run left.
@@ -88,9 +88,10 @@ TEST_P(OutputE2E, TheMemoKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new memo gets what any new file gets, not the private bits of the
     // file it was written in.
-    ASSERT_EQ(
-        support::run_command(dir_.path(), support::after("umask 022", tool().command), "-q -o fresh.dat s.dat").status,
-        0);
+    ASSERT_EQ(support::run_command(dir_.path(), support::after_shell_setup("umask 022", tool().command),
+                                   "-q -o fresh.dat s.dat")
+                  .status,
+              0);
     EXPECT_EQ(fs::status(dir_.path() / "fresh.dat").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
@@ -100,31 +101,22 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
     dir_.write("s.dat", record(1));
     dir_.write("memo.dat", old_memo);
     fs::create_directory(dir_.path() / "folder");
-    const std::string sep = t.is_deadline() ? "." : "";
-    const std::string comma = t.is_deadline() ? ", " : "、";
-    const std::string input_itself = t.is_deadline() ? "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ" : "スケジュールデータ";
-    const std::string memo_word = t.is_deadline() ? "ﾒﾓ" : "メモ";
     struct Case {
         std::string args, err;
     } const cases[] = {
-        {"-o memo.dat missing.dat", t.not_found + with(t.cause_not_found, "missing.dat")},
-        {"-o folder s.dat", "folder はﾌｫﾙﾀﾞなので, ﾒﾓを書けません.\n"},
-        {"-o s.dat s.dat",
-         "s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
-        {"-o ./s.dat s.dat",
-         "./s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
-        {"-o s.dat - <s.dat",
-         "s.dat は" + input_itself + "そのものなので" + comma + memo_word + "を書きません" + sep + "\n"},
+        {"-o memo.dat missing.dat", t.not_found + substituted(t.cause_not_found, "missing.dat")},
+        {"-o folder s.dat", substituted(t.output_is_folder, "folder")},
+        {"-o s.dat s.dat", substituted(t.output_is_input, "s.dat")},
+        {"-o ./s.dat s.dat", substituted(t.output_is_input, "./s.dat")},
+        {"-o s.dat - <s.dat", substituted(t.output_is_input, "s.dat")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        std::string expected_err = c.err;
-        if (!t.is_deadline() && c.args.find("folder") != std::string::npos)
-            expected_err = "folder はフォルダなので、メモを書けません\n";
-        const auto r = support::run_command(dir_.path(), t.command, "-q " + c.args, "", "", "");
+        const auto r =
+            support::run_command(dir_.path(), {.command = t.command, .args = "-q " + c.args, .stdin_from = ""});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");  // qoriven's not-found message stays out of the memo too
-        EXPECT_BYTES(memo(expected_err), r.err);
+        EXPECT_BYTES(memo(c.err), r.err);
         EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
         EXPECT_BYTES(record(1), support::read_file(dir_.path() / "s.dat"));
         EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat", "folder"}).empty());
@@ -148,9 +140,7 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
                                      fs::perms::others_read | fs::perms::others_exec);
     const auto r = run("-q -o locked/memo.dat s.dat", as_other);
     EXPECT_EQ(r.status, 1);
-    const std::string expected =
-        tool().is_deadline() ? "locked/memo.dat: ﾒﾓを作れません (" : "locked/memo.dat: メモを作れません (";
-    EXPECT_BYTES(memo(expected + tool().cause_no_permission_words + (tool().is_deadline() ? ").\n" : ")\n")), r.err);
+    EXPECT_BYTES(memo(substituted(tool().cannot_create, "locked/memo.dat", tool().cause_no_permission_words)), r.err);
     EXPECT_BYTES(old_memo, support::read_file(memo_path));
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
 }
@@ -163,12 +153,11 @@ TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
     dir_.write("memo.dat", old_memo);
     // A file size limit stands in for a full disk: writes past it fail
     // (EFBIG) once SIGXFSZ, which would kill the tool, is ignored.
-    const auto r = support::run_command(dir_.path(), support::after("ulimit -f 64 && trap \"\" XFSZ", tool().command),
-                                        "-q -o memo.dat s.dat");
+    const auto r =
+        support::run_command(dir_.path(), support::after_shell_setup("ulimit -f 64 && trap \"\" XFSZ", tool().command),
+                             "-q -o memo.dat s.dat");
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().is_deadline() ? "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n"
-                                           : "メモファイルへ書き込めません。元のメモはそのままです\n"),
-                 r.err);
+    EXPECT_BYTES(memo(tool().memo_cannot_write), r.err);
     EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
     EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat"}).empty());
 }
@@ -236,8 +225,6 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
     if (under_wine()) GTEST_SKIP() << "signals reach wine, not the Windows program";
     std::string block;
     for (int i = 0; i < 20000; ++i) block += record(i);  // about a megabyte
-    const std::string interrupted =
-        tool().is_deadline() ? "中断しました. 元のﾒﾓはそのままです.\n" : "中断しました。元のメモはそのままです\n";
     struct Case {
         const char* name;
         int signal;
@@ -256,7 +243,7 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
         for (int i = 0; i < c.megabytes; ++i) run.feed(block);
         run.new_file(c.megabytes > 0 ? 64 * 1024 : 0);
         EXPECT_EQ(run.stop(c.signal), 1);
-        EXPECT_BYTES(memo(interrupted), support::read_file(dir.path() / "stderr.bin"));
+        EXPECT_BYTES(memo(tool().interrupted), support::read_file(dir.path() / "stderr.bin"));
         EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
         EXPECT_TRUE(strays(dir.path(), {"memo.dat", "in.fifo"}).empty());
     }

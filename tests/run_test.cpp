@@ -1,7 +1,9 @@
-// Both tools run in-process, as one table: what goes wrong around the scan,
-// told in each tool's own words.
+// Both tools run in-process, as one table: the arguments after the file, and
+// memory that runs out at a chosen byte (a built program cannot be made to
+// meet that). No file named, a file that cannot be opened or read, and
+// standard output that cannot be written are tested on the built programs
+// (ToolsE2E).
 
-#include <filesystem>
 #include <vector>
 
 #include "deadline/report.hpp"
@@ -54,6 +56,11 @@ const InProcess meeting{
 
 const InProcess* const both[] = {&deadline, &meeting};
 
+// By its tool's name, not its address, in the names of the tests.
+void PrintTo(const InProcess* it, std::ostream* os) {
+    *os << it->tool->name;
+}
+
 struct Result {
     int status;
     std::string out, err;
@@ -70,48 +77,13 @@ protected:
     }
 };
 
-class BrokenSink final : public dostext::ByteSink {
-public:
-    bool write(const char*, std::size_t) override { return false; }
-};
-
-TEST_P(Run, WithoutAnArgumentShowsTheUsage) {
-    const auto r = run({tool().name});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_BYTES(memo(tool().banner + tool().usage), r.err);
-}
-
-TEST_P(Run, MissingFileOrFolderIsNotFound) {
-    support::TempDir dir;
-    const std::string missing = (dir.path() / "none.dat").string();
-    const std::string folder = dir.path().string();
-    for (const auto& [path, cause] : {std::pair{missing, support::with(tool().cause_not_found, missing)},
-                                      {folder, support::with(tool().cause_folder, folder)}}) {
-        SCOPED_TRACE(path);
-        const auto r = run({tool().name, path.c_str()});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_BYTES(tool().not_found_out(), r.out);
-        EXPECT_BYTES(memo(tool().banner + tool().not_found + cause), r.err);
-    }
-}
-
 TEST_P(Run, FurtherArgumentsAreIgnored) {
     support::TempDir dir;
     const std::string path = dir.write("s.dat", it().record);
     const auto r = run({tool().name, path.c_str(), "-", "missing.dat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(it().written, r.out);
-    EXPECT_BYTES(memo(tool().banner + support::with(tool().ignored, "- missing.dat")), r.err);
-}
-
-TEST_P(Run, FailedWriteIsReported) {
-    support::TempDir dir;
-    const std::string path = dir.write("s.dat", it().record);
-    BrokenSink out;
-    dostext::StringSink err;
-    EXPECT_EQ(it().run({tool().name, path.c_str()}, out, err), 1);
-    EXPECT_BYTES(memo(tool().banner + tool().cannot_write), err.data);
+    EXPECT_BYTES(memo(tool().banner + support::substituted(tool().ignored, "- missing.dat")), r.err);
 }
 
 TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {
@@ -123,15 +95,6 @@ TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {
     }
     EXPECT_BYTES(it().written, out_sink.data);
     EXPECT_BYTES(memo(tool().no_memory), err_sink.data);
-}
-
-TEST_P(Run, ReadErrorIsReported) {
-    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
-    // Reading a process's own memory at offset 0 fails with EIO.
-    const auto r = run({tool().name, "/proc/self/mem"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().heading), r.out);
-    EXPECT_BYTES(memo(tool().banner + tool().cannot_read), r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, Run, testing::ValuesIn(both),

@@ -112,9 +112,8 @@ bool have_timeout() {
 
 }  // namespace
 
-std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
-                                      const std::string& args, const std::string& stdout_to, const std::string& prefix,
-                                      const std::string& stdin_from) {
+std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const Invocation& invocation) {
+    const auto& [command, args, stdout_to, prefix, stdin_from] = invocation;
     const auto out = dir / "stdout.bin";
     const auto err = dir / "stderr.bin";
     std::filesystem::remove(out);
@@ -131,12 +130,15 @@ std::optional<Run> run_command_within(int seconds, const std::filesystem::path& 
     return run;
 }
 
-Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
-                const std::string& stdout_to, const std::string& prefix, const std::string& stdin_from) {
-    if (auto run = run_command_within(command_time_limit, dir, command, args, stdout_to, prefix, stdin_from))
-        return *run;
-    ADD_FAILURE() << "no end after " << command_time_limit << " s: " << prefix << " " << command << " " << args;
+Run run_command(const std::filesystem::path& dir, const Invocation& invocation) {
+    if (auto run = run_command_within(command_time_limit, dir, invocation)) return *run;
+    ADD_FAILURE() << "no end after " << command_time_limit << " s: " << invocation.prefix << " " << invocation.command
+                  << " " << invocation.args;
     return {};
+}
+
+Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args) {
+    return run_command(dir, {.command = command, .args = args});
 }
 
 std::string faked_clock(const std::string& local_time) {

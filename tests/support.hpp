@@ -56,21 +56,34 @@ struct Run {
     std::string err;
 };
 
-// Runs `command args` through /bin/sh in dir. stdout_to, when given, is the
-// shell redirection for standard output (">/dev/full", ">&-"), and then out
-// stays empty. prefix is put in front of the command: environment settings
-// and wrappers such as setpriv. stdin_from is the redirection of standard
-// input ("<file"; empty for a command that starts with "producer |"). A
-// command that runs for minutes is killed and fails the test.
-Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args,
-                const std::string& stdout_to = "", const std::string& prefix = "",
-                const std::string& stdin_from = "</dev/null");
+// What a shell runs: `prefix command args`, its streams redirected. Given
+// by field name ({.command = ..., .args = ..., .stdout_to = ">/dev/full"}),
+// so that a redirection cannot land in the place of another; the command and
+// its arguments are always given (GCC warns of one left out).
+struct Invocation {
+    std::string command;
+    std::string args;
+    // The shell redirection for standard output (">/dev/full", ">&-"); when
+    // given, out stays empty.
+    std::string stdout_to = "";
+    // Put in front of the command: environment settings and wrappers such
+    // as setpriv.
+    std::string prefix = "";
+    // The redirection of standard input ("<file"; empty for a command that
+    // starts with "producer |").
+    std::string stdin_from = "</dev/null";
+};
+
+// Runs the invocation through /bin/sh in dir. A command that runs for
+// minutes is killed and fails the test.
+Run run_command(const std::filesystem::path& dir, const Invocation& invocation);
+// The same for `command args`, standard input empty and standard output
+// captured.
+Run run_command(const std::filesystem::path& dir, const std::string& command, const std::string& args);
 
 // The same with a time limit of seconds, after which the command is killed
 // and nothing is returned, for the caller to judge.
-std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const std::string& command,
-                                      const std::string& args, const std::string& stdout_to = "",
-                                      const std::string& prefix = "", const std::string& stdin_from = "</dev/null");
+std::optional<Run> run_command_within(int seconds, const std::filesystem::path& dir, const Invocation& invocation);
 
 // Environment settings that make a dynamically linked program (wine
 // included) start with its clock at local_time, "YYYY-MM-DD HH:MM:SS" in its
@@ -110,7 +123,7 @@ constexpr bool under_address_sanitizer() {
 
 // command, run by a shell after setup ("ulimit -v 65536"), with the
 // arguments that follow it.
-inline std::string after(const std::string& setup, const std::string& command) {
+inline std::string after_shell_setup(const std::string& setup, const std::string& command) {
     return "sh -c '" + setup + " && exec \"$0\" \"$@\"' " + command;
 }
 

@@ -47,7 +47,8 @@ std::string tokyo_past_2038() {
     if (faked.empty()) return {};
     const std::string env = "TZ=JST-9 " + faked;
     support::TempDir dir;
-    const auto probe = support::run_command_within(20, dir.path(), "date", "'+%F %R'", "", env);
+    const auto probe =
+        support::run_command_within(20, dir.path(), {.command = "date", .args = "'+%F %R'", .prefix = env});
     return probe && probe->out == "2038-01-20 00:30\n" ? env : std::string();
 }
 
@@ -79,7 +80,7 @@ TEST(TarvoskE2E, ClockIsReadIn64BitsAsTheLocalDate) {
     support::TempDir dir;
     dir.write("s.dat", rec("2038/01/19", "past") + rec("2038/01/20", "today") + rec("2038/01/21", "tomorrow"));
     // 00:30 in Tokyo is still the 19th in UTC: the local date must win.
-    const auto r = support::run_command_within(60, dir.path(), tool(), "s.dat", "", clock);
+    const auto r = support::run_command_within(60, dir.path(), {.command = tool(), .args = "s.dat", .prefix = clock});
     // Nothing in the tool waits on the clock, and every other test runs the
     // same code without libfaketime.
     if (!r) GTEST_SKIP() << "under libfaketime the tool did not end within 60 s, though date did";

@@ -36,79 +36,110 @@ std::string Tool::help() const {
            "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n";
 }
 
-std::string with(const std::string& format, const std::string& arg) {
+std::string substituted(const std::string& format, const std::string& arg) {
     std::string s = format;
     s.replace(s.find("%s"), 2, arg);
     return s;
 }
 
+std::string substituted(const std::string& format, const std::string& first, const std::string& second) {
+    std::string s = format;
+    const std::size_t at = s.find("%s");
+    s.replace(at, 2, first);
+    s.replace(s.find("%s", at + first.size()), 2, second);
+    return s;
+}
+
 const Tool& tarvosk_tool() {
     static const Tool tool{
-        "tarvosk",
-        tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
-        "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
-        std::string("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                    "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
-                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
-            memo_lines,
-        "  --today=YYYY-MM-DD    その日を今日として数えます\n"
-        "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
-        "tarvosk 2.0\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
-        "%s というｵﾌﾟｼｮﾝはありません.\n",
-        "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
-        "%s: ﾌｧｲﾙがありません.\n",
-        "%s: ﾌｫﾙﾀﾞです.\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
-        "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
-        "標準出力へ書き込めません.\n\n",
-        "ﾒﾓﾘが足りません.\n\n",
-        "       【重要締切スケジュール】\n\n",
-        false,
-        " は 【今日です！】\n",
-        "使い方は tarvosk --help で表示します.\n",
-        "%s は読みません. 読むﾌｧｲﾙは1つです.\n",
-        "権限がありません",
-        "ﾘﾝｸが多すぎます",
-        deadline_model,
+        .name = "tarvosk",
+        .command = tool_command("TARVOSK_UNDER_TEST", TARVOSK_PATH),
+        .banner = "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n",
+        .usage = std::string("Usage:\n A>TARVOSK <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                             "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
+                             "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
+                 memo_lines,
+        .own_option_lines =
+            "  --today=YYYY-MM-DD    その日を今日として数えます\n"
+            "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
+        .version = "tarvosk 2.0\n",
+        .not_found = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
+        .unknown_option = "%s というｵﾌﾟｼｮﾝはありません.\n",
+        .missing_value = "ｵﾌﾟｼｮﾝ %s には値が要ります.\n",
+        .see_help = "使い方は tarvosk --help で表示します.\n",
+        .ignored = "%s は読みません. 読むﾌｧｲﾙは1つです.\n",
+        .cause_not_found = "%s: ﾌｧｲﾙがありません.\n",
+        .cause_folder = "%s: ﾌｫﾙﾀﾞです.\n",
+        .cause_no_permission = "%s: 読む権限がありません.\n",
+        .cause_other = "%s: %s.\n",
+        .bad_encoding = "--encoding=%s は auto, sjis, utf-8 のどれでもありません.\n",
+        .same_as_output = "%s は標準出力と同じﾌｧｲﾙなので, 読みません.\n",
+        .output_is_input = "%s はｽｹｼﾞｭｰﾙﾃﾞｰﾀそのものなので, ﾒﾓを書きません.\n",
+        .output_is_folder = "%s はﾌｫﾙﾀﾞなので, ﾒﾓを書けません.\n",
+        .cannot_create = "%s: ﾒﾓを作れません (%s).\n",
+        .cause_no_permission_words = "権限がありません",
+        .cause_too_many_links_words = "ﾘﾝｸが多すぎます",
+        .looks_like_utf8 = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
+        .cannot_read = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
+        .cannot_write = "標準出力へ書き込めません.\n\n",
+        .no_memory = "ﾒﾓﾘが足りません.\n\n",
+        .interrupted = "中断しました. 元のﾒﾓはそのままです.\n",
+        .memo_cannot_write = "ﾒﾓﾌｧｲﾙへ書き込めません. 元のﾒﾓはそのままです.\n\n",
+        .heading = "       【重要締切スケジュール】\n\n",
+        .not_found_on_stdout = false,
+        .after_todays_entry = " は 【今日です！】\n",
+        .model = deadline_model,
     };
     return tool;
 }
 
 const Tool& qoriven_tool() {
     static const Tool tool{
-        "qoriven",
-        tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
-        "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
-        std::string("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
-                    "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
-                    "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
-            memo_lines,
-        "",
-        "qoriven 1.0\n",
-        "ファイルが見つかりません\n",
-        "%s というオプションはありません\n",
-        "オプション %s には値が要ります\n",
-        "%s: ファイルがありません\n",
-        "%s: フォルダです\n",
-        "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
-        "ファイルが読めません\n",
-        "標準出力へ書き込めません\n",
-        "メモリが足りません\n",
-        "",
-        true,
-        "\n",
-        "使い方は qoriven --help で表示します\n",
-        "%s は読みません。読むファイルは1つです\n",
-        "権限がありません",
-        "リンクが多すぎます",
-        meeting_model,
+        .name = "qoriven",
+        .command = tool_command("QORIVEN_UNDER_TEST", QORIVEN_PATH),
+        .banner = "\nAldomix Meeting Checker QORIVEN  Ver.1.0 by R.TASOVI\n\n\n",
+        .usage = std::string("Usage:\n A>QORIVEN <変換するｽｹｼﾞｭｰﾙﾃﾞｰﾀ> \n"
+                             "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
+                             "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
+                 memo_lines,
+        .own_option_lines = "",
+        .version = "qoriven 1.0\n",
+        .not_found = "ファイルが見つかりません\n",
+        .unknown_option = "%s というオプションはありません\n",
+        .missing_value = "オプション %s には値が要ります\n",
+        .see_help = "使い方は qoriven --help で表示します\n",
+        .ignored = "%s は読みません。読むファイルは1つです\n",
+        .cause_not_found = "%s: ファイルがありません\n",
+        .cause_folder = "%s: フォルダです\n",
+        .cause_no_permission = "%s: 読む権限がありません\n",
+        .cause_other = "%s: %s\n",
+        .bad_encoding = "--encoding=%s は auto, sjis, utf-8 のどれでもありません\n",
+        .same_as_output = "%s は標準出力と同じファイルなので、読みません\n",
+        .output_is_input = "%s はスケジュールデータそのものなので、メモを書きません\n",
+        .output_is_folder = "%s はフォルダなので、メモを書けません\n",
+        .cannot_create = "%s: メモを作れません (%s)\n",
+        .cause_no_permission_words = "権限がありません",
+        .cause_too_many_links_words = "リンクが多すぎます",
+        .looks_like_utf8 = "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
+        .cannot_read = "ファイルが読めません\n",
+        .cannot_write = "標準出力へ書き込めません\n",
+        .no_memory = "メモリが足りません\n",
+        .interrupted = "中断しました。元のメモはそのままです\n",
+        .memo_cannot_write = "メモファイルへ書き込めません。元のメモはそのままです\n",
+        .heading = "",
+        .not_found_on_stdout = true,
+        .after_todays_entry = "\n",
+        .model = meeting_model,
     };
     return tool;
 }
 
 void PrintTo(const Tool& tool, std::ostream* os) {
     *os << tool.name;
+}
+
+void PrintTo(const Tool* tool, std::ostream* os) {
+    *os << tool->name;
 }
 
 }  // namespace support

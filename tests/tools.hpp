@@ -16,6 +16,9 @@ struct Expected {
     std::string err;
 };
 
+// Initialised field by field (designated initialisers): a text given in its
+// neighbour's place reads wrong where it is given, and a field added or moved
+// here cannot shift the texts after it into their neighbours' places.
 struct Tool {
     const char* name;
     std::string command;
@@ -27,22 +30,34 @@ struct Tool {
     // Each a format with %s for the argument or the file.
     std::string unknown_option;
     std::string missing_value;
+    std::string see_help;  // after either
+    std::string ignored;   // %s: the operands after the file
     std::string cause_not_found;
     std::string cause_folder;
+    std::string cause_no_permission;
+    std::string cause_other;  // the second %s: the system's own words
+    std::string bad_encoding;
+    std::string same_as_output;  // standard output is the file to read
+    // For -o FILE; cannot_create's second %s is the system's words.
+    std::string output_is_input;
+    std::string output_is_folder;
+    std::string cannot_create;
+    // Causes in brackets, in the tool's words.
+    std::string cause_no_permission_words;
+    std::string cause_too_many_links_words;
+    // Messages as they stand.
     std::string looks_like_utf8;
     std::string cannot_read;
     std::string cannot_write;
     std::string no_memory;
-    std::string heading;  // what standard output starts with once the file is open
+    std::string interrupted;        // by a signal, with -o
+    std::string memo_cannot_write;  // the -o file
+    std::string heading;            // what standard output starts with once the file is open
+    // The message for a file that cannot be opened goes into the memo too.
     bool not_found_on_stdout;
-    std::string after_todays_entry;  // what follows the text of a marked record due today  // the message for a file
-                                     // that cannot be opened goes into the memo too
-    std::string see_help;            // after an unknown option or a missing value
-    std::string ignored;             // %s: the operands after the file
-    std::string cause_no_permission_words;  // a cause in brackets
-    std::string cause_too_many_links_words;
+    std::string after_todays_entry;  // what follows the text of a marked record due today
     // The plain model of the tool for a file and a today.
-    Expected (*model)(std::string_view file, int year, int month, int day) = nullptr;
+    Expected (*model)(std::string_view file, int year, int month, int day);
 
     bool is_deadline() const { return std::string_view(name) == "tarvosk"; }
     // What standard output holds when the file cannot be opened.
@@ -51,12 +66,17 @@ struct Tool {
 };
 
 // The tool's text with %s replaced by arg.
-std::string with(const std::string& format, const std::string& arg);
+std::string substituted(const std::string& format, const std::string& arg);
+// The same with two: the first %s by first, the second by second.
+std::string substituted(const std::string& format, const std::string& first, const std::string& second);
 
 const Tool& tarvosk_tool();
 const Tool& qoriven_tool();
 
+// A tool shows as its name, in failures and in the names of the tests over
+// both (which would otherwise end in the address of its descriptor).
 void PrintTo(const Tool& tool, std::ostream* os);
+void PrintTo(const Tool* tool, std::ostream* os);
 
 // Both, for the tests that run each.
 inline const Tool* const both_tools[] = {&tarvosk_tool(), &qoriven_tool()};

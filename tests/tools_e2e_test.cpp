@@ -9,8 +9,8 @@
 namespace {
 
 using support::memo;
+using support::substituted;
 using support::Tool;
-using support::with;
 
 class ToolsE2E : public testing::TestWithParam<const Tool*> {
 protected:
@@ -31,8 +31,8 @@ TEST_P(ToolsE2E, FileThatCannotBeOpened) {
     struct Case {
         std::string arg, cause;
     } const cases[] = {
-        {"missing.dat", with(t.cause_not_found, "missing.dat")},
-        {"folder", with(t.cause_folder, "folder")},
+        {"missing.dat", substituted(t.cause_not_found, "missing.dat")},
+        {"folder", substituted(t.cause_folder, "folder")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -42,17 +42,18 @@ TEST_P(ToolsE2E, FileThatCannotBeOpened) {
         EXPECT_BYTES(memo(t.banner + t.not_found + c.cause), r.err);
     }
     // And when the memo that would say so cannot be written either.
-    const auto full = support::run_command(dir_.path(), t.command, "missing.dat", ">/dev/full");
+    const auto full =
+        support::run_command(dir_.path(), {.command = t.command, .args = "missing.dat", .stdout_to = ">/dev/full"});
     EXPECT_EQ(full.status, 1);
     const std::string unwritten = t.not_found_on_stdout ? t.cannot_write : "";
-    EXPECT_BYTES(memo(t.banner + unwritten + t.not_found + with(t.cause_not_found, "missing.dat")), full.err);
+    EXPECT_BYTES(memo(t.banner + unwritten + t.not_found + substituted(t.cause_not_found, "missing.dat")), full.err);
 }
 
 TEST_P(ToolsE2E, FailedWriteToStandardOutput) {
     dir_.write("s.dat", "9999/12/31 10:00 *" + support::sjis("会議") + "\r\n");
     for (const char* to : {">/dev/full", ">&-"}) {
         SCOPED_TRACE(to);
-        const auto r = support::run_command(dir_.path(), tool().command, "s.dat", to);
+        const auto r = support::run_command(dir_.path(), {.command = tool().command, .args = "s.dat", .stdout_to = to});
         EXPECT_EQ(r.status, 1);
         EXPECT_BYTES(memo(tool().banner + tool().cannot_write), r.err);
     }

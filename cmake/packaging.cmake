@@ -52,7 +52,7 @@ else()
   # Where bash-completion and zsh look for a command's completions: bash's
   # loads share/bash-completion/completions/NAME at the first Tab after NAME.
   foreach(tool tarvosk qoriven)
-    install(FILES ${PROJECT_SOURCE_DIR}/completions/${tool}.bash
+    install(FILES ${PROJECT_SOURCE_DIR}/completions/aldomix.bash
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
     install(FILES ${PROJECT_SOURCE_DIR}/completions/_${tool} DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
   endforeach()

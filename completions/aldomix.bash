@@ -1,11 +1,14 @@
-# bash completion for tarvosk                              -*- shell-script -*-
-# Installed as share/bash-completion/completions/tarvosk, which
-# bash-completion loads at the first Tab after the command's name.
+# bash completion for tarvosk and qoriven                 -*- shell-script -*-
+# Installed as share/bash-completion/completions/tarvosk and .../qoriven,
+# which bash-completion loads at the first Tab after either command's name.
 
-_tarvosk()
+_aldomix_filters()
 {
     local cur prev words cword split
     _init_completion -s || return
+    # tarvosk's own options; $1 is the command being completed.
+    local own=
+    [[ ${1##*/} == tarvosk ]] && own='--today= --within='
 
     # After --, every word is a file, whatever it starts with.
     local i
@@ -27,17 +30,17 @@ _tarvosk()
             return
             ;;
         --today | --within)
-            return
+            [[ -n $own ]] && return
             ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-h --help --version -q --quiet -o --output=
-            --encoding= --today= --within=' -- "$cur"))
+        COMPREPLY=($(compgen -W "-h --help --version -q --quiet -o --output=
+            --encoding= $own" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
     _filedir
 } &&
-    complete -F _tarvosk tarvosk
+    complete -F _aldomix_filters tarvosk qoriven

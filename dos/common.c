@@ -130,9 +130,11 @@ void dos_today(int *year, int *month, int *day)
     *day = r.h.dl;
 }
 
-/* A closed standard handle is taken by NUL, opened for reading only:
- * writes to it still fail as on a closed one, and the input file cannot
- * take its number and pass for it. */
+static int stdout_closed;
+
+/* A closed standard handle is taken by NUL, so that the input file cannot
+ * take its number and pass for it; standard output stays one that cannot
+ * be written, as it was. */
 static void hold_standard_handles(void)
 {
     int h, got;
@@ -140,6 +142,7 @@ static void hold_standard_handles(void)
         r.x.ax = 0x4400;
         r.x.bx = h;
         if (dos() != E_BAD_HANDLE) continue;
+        if (h == 1) stdout_closed = 1;
         if (dos_open("NUL", &got) == 0 && got != h) dos_close(got);
     }
 }
@@ -205,7 +208,7 @@ static unsigned out_used;
 
 int out_flush(void)
 {
-    if (out_ok && out_used) out_ok = dos_write(out_handle, out_buf, out_used);
+    if (out_ok && out_used) out_ok = !(out_handle == 1 && stdout_closed) && dos_write(out_handle, out_buf, out_used);
     out_used = 0;
     return out_ok;
 }
@@ -532,6 +535,11 @@ int memo_open(const char *path, const char *input)
     if (dos_attributes(path, &attributes) == 0) {
         if (attributes & A_FOLDER) {
             say_with(T_OUTPUT_IS_FOLDER, path, (char *)0);
+            return 0;
+        }
+        /* DOS would refuse to remove it only after the whole run. */
+        if (attributes & A_READ_ONLY) {
+            say_with(T_CANNOT_REPLACE, path, words_of(E_DENIED));
             return 0;
         }
         if (strcmp(input, "-") != 0 && dos_truename(path, full_memo) == 0 &&

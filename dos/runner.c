@@ -2,12 +2,13 @@
  * COMMAND.COM cannot send standard error to a file. Each line of the list
  * (CASES.TXT unless named) is
  *
- *     NAME|PROGRAM|STDIN|STDOUT|ARGUMENTS
+ *     NAME|FOLDER|PROGRAM|STDIN|STDOUT|ARGUMENTS
  *
- * PROGRAM runs with ARGUMENTS and standard input from STDIN (NUL when
- * empty); its standard output goes to STDOUT (NAME.1 when empty, no
- * handle at all for "-"), its standard error to NAME.2, and its exit
- * status, in decimal, to NAME.RC. */
+ * PROGRAM runs in FOLDER (the current one when empty) with ARGUMENTS and
+ * standard input from STDIN (NUL when empty); its standard output goes to
+ * STDOUT (NAME.1 when empty, no handle at all for "-"), its standard error
+ * to NAME.2, and its exit status, in decimal, to NAME.RC. Names are
+ * taken in FOLDER; NAME is best a full one. */
 
 #include <dos.h>
 #include <string.h>
@@ -59,6 +60,13 @@ static void force(int from, int to)
     dos();
 }
 
+static void change_folder(const char *name)
+{
+    r.h.ah = 0x3B;
+    r.x.dx = (unsigned)name;
+    dos();
+}
+
 static void write_text(int h, const char *s)
 {
     r.h.ah = 0x40;
@@ -102,16 +110,16 @@ static char name[80], out_name[84], err_name[84], rc_name[84];
 
 static void one_case(char *line)
 {
-    char *field[5];
+    char *field[6];
     int k, in, out, err, saved[3], status;
     char digits[8];
-    for (k = 0; k < 4; ++k) {
+    for (k = 0; k < 5; ++k) {
         field[k] = line;
         line = strchr(line, '|');
         if (!line) return;
         *line++ = 0;
     }
-    field[4] = line;
+    field[5] = line;
     strcpy(name, field[0]);
     strcpy(out_name, name);
     strcat(out_name, ".1");
@@ -120,8 +128,9 @@ static void one_case(char *line)
     strcpy(rc_name, name);
     strcat(rc_name, ".RC");
 
-    in = open_read(*field[2] ? field[2] : "NUL");
-    out = strcmp(field[3], "-") == 0 ? -1 : create(*field[3] ? field[3] : out_name);
+    if (*field[1]) change_folder(field[1]);
+    in = open_read(*field[3] ? field[3] : "NUL");
+    out = strcmp(field[4], "-") == 0 ? -1 : create(*field[4] ? field[4] : out_name);
     err = create(err_name);
     for (k = 0; k < 3; ++k) saved[k] = duplicate(k);
     if (in >= 0) force(in, 0);
@@ -134,12 +143,13 @@ static void one_case(char *line)
     if (out >= 0) close_handle(out);
     close_handle(err);
 
-    status = run(field[1], field[4]);
+    status = run(field[2], field[5]);
 
     for (k = 0; k < 3; ++k) {
         force(saved[k], k);
         close_handle(saved[k]);
     }
+    if (*field[1]) change_folder("\\");
     k = sizeof digits - 1;
     digits[k] = 0;
     if (status < 0) {

@@ -47,7 +47,7 @@ static int starts_character(unsigned at)
 static int next_block(void)
 {
     char *lf;
-    unsigned keep, held;
+    unsigned keep;
     int boundary = 0;
     if (in_ended) return 0;
     lf = find_back(in_buf + floor_at, in_len - floor_at, '\n');
@@ -66,10 +66,9 @@ static int next_block(void)
         if (in_line) line_offset = in_offset + ls;
         in_line = 0;
     }
-    held = in_len - keep;
     pos -= keep;
     in_refill(keep);
-    floor_at = held;
+    floor_at = pos; /* all before it was looked at: no LF */
     if (in_line)
         ls = kb = 0;
     else

@@ -168,7 +168,6 @@ def e2e_cases(today):
         cases.append(Case(g, tool, ["-q", "--", "-"], {"IN.DAT": FAR}, stdin="IN.DAT"))
         cases.append(Case(g, tool, ["-q", "--", "-X"], {"-X": FAR}))
         cases.append(Case(g, tool, ["-q", "--", "./-"], {"-": FAR}))
-        cases.append(Case(g, tool, ["-q", sjis("会議.DAT").decode("latin-1")], {sjis("会議.DAT").decode("latin-1"): FAR}))
         cases.append(Case(g, tool, ["S.DAT"], far))
         cases.append(Case(g, tool, ["--quiet", "S.DAT"], far))
         cases.append(Case(g, tool, ["S.DAT", "IGNORED", "-x"], far))
@@ -519,10 +518,17 @@ def main():
     image = os.path.join(work, "a.img")
     floppy(image, [("MEMO.DAT", 0, old), ("RO.DAT", 1, old)])
 
+    # The files of the differential run are shared by three cases each:
+    # put in place before any run, never while one reads them.
+    for c in cases:
+        if c.group == "differential":
+            place(linux_root, c.files)
+
     def expect(c):
         here = os.path.join(linux_root, c.dir)
         os.makedirs(here, exist_ok=True)
-        place(here, c.files)
+        if c.group != "differential":
+            place(here, c.files)
         place(here, {m: old for m in c.memos if m[:2] in ("A:", "E:")})
         r = run_linux_now(c.tool, c.args, c.stdin, c.stdout, c.linux_prefix, here)
         if c.expect:

@@ -153,6 +153,51 @@ static void end_report_line(void)
     out_crlf();
 }
 
+/* Most lines are not marked: they are passed in one loop of string
+ * instructions, each LF found by repne scasb and the marker's place
+ * looked at once. From the line start p, passes every line whose byte 17
+ * is not '*', counting their LFs in skipped; stops at a line start whose
+ * byte 17 is '*' or lies at end or beyond, or that has no LF before end.
+ * char *skip_unmarked(char *p, char *end) */
+unsigned skipped;
+#asm
+export _skip_unmarked
+_skip_unmarked:
+	push	bp
+	mov	bp,sp
+	push	di
+	push	si
+	mov	di,4[bp]
+	mov	bx,6[bp]
+	xor	dx,dx
+	push	ds
+	pop	es
+	cld
+	mov	al,*10
+skip_next:
+	mov	si,di
+	lea	cx,$11[di]
+	cmp	cx,bx
+	jae	skip_done
+	cmp	byte ptr $11[di],*$2A
+	je	skip_done
+	mov	cx,bx
+	sub	cx,di
+	repne
+	scasb
+	jne	skip_done
+	inc	dx
+	jmp	skip_next
+skip_done:
+	add	[_skipped],dx
+	mov	ax,si
+	pop	si
+	pop	di
+	pop	bp
+	ret
+#endasm
+char *skip_unmarked();
+
 /* What the scan is doing with the line it is in. */
 enum {
     AT_START, /* its first bytes are coming */
@@ -178,6 +223,15 @@ static void scan(void)
             continue;
         }
         p = in_buf + pos;
+        if (state == AT_START) {
+            lf = skip_unmarked(p, in_buf + in_len);
+            lines += skipped;
+            skipped = 0;
+            if (lf != p) {
+                pos = lf - in_buf;
+                continue;
+            }
+        }
         avail = in_len - pos;
         lf = memchr(p, '\n', avail);
         n = lf ? (unsigned)(lf - p) : avail;

@@ -239,6 +239,8 @@ memrow "peak memory tarvosk, one line" "$rss_one_tarvosk" "$line_kib"
 memrow "peak memory qoriven, one line" "$rss_one_qoriven" "$line_kib"
 echo
 echo "lines holding 会: qoriven $lines_qoriven, grep -aF $lines_grep (counts 89 EF across two characters), nkf pipeline $lines_nkf"
+# The DOS programs under dosbox at a fixed speed, where it and bcc are installed.
+if [ "$mode" = full ] && command -v dosbox >/dev/null && command -v bcc >/dev/null; then echo; bash "$root/bench/dos.sh"; fi
 
 if [ -x "$build/bench/micro_bench" ]; then
   echo

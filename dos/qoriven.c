@@ -1,0 +1,218 @@
+/* QORIVEN for DOS: the meeting extract. The input is searched for the lead
+ * byte of the key, never line by line; only the line around a candidate
+ * is looked at. A line found to hold the key that does not lie whole in
+ * the buffer is read again from its start: DOS files can be sought, and
+ * "-" from a pipe is a temporary file. */
+
+#include <string.h>
+
+#include "common.h"
+
+#define KEY_LEAD 0x89 /* the key, 会 */
+#define KEY_TRAIL 0xEF
+/* A line that started no longer ago than this moves to the front of the
+ * buffer with the next block, so that it can be written from there. */
+#define ROLL_MAX 2048
+
+static int is_lead(unsigned c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+/* The line that the search is in. Its start is ls in the buffer, or, when
+ * it started before the buffer (in_line is 0), line_offset in the file.
+ * Its bytes up to floor hold no LF, and a NUL among them (dead) ended its
+ * text. kb is a character boundary of the line, no later than the next
+ * candidate. */
+static unsigned pos; /* where the search for a candidate goes on */
+static unsigned ls, floor_at, kb;
+static int in_line, dead;
+static long line_offset;
+
+/* Any byte outside the lead ranges ends a character, as a one-byte
+ * character or as a trail byte; so only the run of lead bytes just before
+ * at decides whether a character starts there: an even run does. The run
+ * is counted back no further than kb. */
+static int starts_character(unsigned at)
+{
+    unsigned i = at;
+    if (at < kb) return 0;
+    while (i > kb && is_lead((unsigned char)in_buf[i - 1])) --i;
+    return ((at - i) & 1) == 0;
+}
+
+/* The search reached the end of the buffer (or holds back a lead byte of
+ * the key at its last place): the line's state is brought up to the end,
+ * and the next block read. 0 when the input is used up. */
+static int next_block(void)
+{
+    char *lf;
+    unsigned keep;
+    int boundary = 0;
+    if (in_ended) return 0;
+    lf = find_back(in_buf + floor_at, in_len - floor_at, '\n');
+    if (lf) {
+        ls = kb = lf - in_buf + 1;
+        in_line = 1;
+        dead = memchr(in_buf + ls, 0, in_len - ls) != 0;
+    } else if (!dead) {
+        dead = memchr(in_buf + floor_at, 0, in_len - floor_at) != 0;
+    }
+    if (in_line && in_len - ls <= ROLL_MAX) {
+        keep = ls;
+    } else {
+        keep = pos; /* the held-back lead byte, if any */
+        boundary = starts_character(keep);
+        if (in_line) line_offset = in_offset + ls;
+        in_line = 0;
+    }
+    pos -= keep;
+    in_refill(keep);
+    floor_at = pos; /* all before it was looked at: no LF */
+    if (in_line)
+        ls = kb = 0;
+    else
+        kb = boundary ? 0 : 1;
+    return 1;
+}
+
+/* The line at in_buf[from], or at offset of the file if it started before
+ * the buffer, is a meeting: written from the buffer if it lies there
+ * whole, else read again from its start. from is past the key. */
+static void write_line(unsigned from)
+{
+    char *lf, *nul, *end;
+    long start, text_end = -1, next = -1;
+    int last = 0; /* the byte before the one at from */
+    lf = memchr(in_buf + from, '\n', in_len - from);
+    end = lf ? lf : in_buf + in_len;
+    nul = memchr(in_buf + from, 0, end - (in_buf + from));
+    if (in_line && (lf || in_ended)) {
+        if (nul)
+            end = nul;
+        else if (lf && end[-1] == '\r')
+            --end;
+        out_bytes(in_buf + ls, end - (in_buf + ls));
+        if (lf) out_crlf();
+        pos = lf ? lf - in_buf + 1 : in_len;
+        ls = kb = floor_at = pos;
+        dead = 0;
+        return;
+    }
+    start = in_line ? in_offset + ls : line_offset;
+    last = (unsigned char)in_buf[from - 1];
+    /* Forward to the text's end and the line's, block by block. */
+    for (;;) {
+        lf = memchr(in_buf + from, '\n', in_len - from);
+        end = lf ? lf : in_buf + in_len;
+        if (text_end < 0) {
+            nul = memchr(in_buf + from, 0, end - (in_buf + from));
+            if (nul)
+                text_end = in_offset + (nul - in_buf);
+            else if (lf)
+                text_end = in_offset + (lf - in_buf) - ((lf > in_buf + from ? lf[-1] : last) == '\r');
+        }
+        if (lf) {
+            next = in_offset + (lf - in_buf) + 1;
+            break;
+        }
+        if (in_ended) {
+            if (text_end < 0) text_end = in_offset + in_len;
+            break;
+        }
+        if (in_len > from) last = (unsigned char)in_buf[in_len - 1];
+        in_refill(in_len);
+        from = 0;
+    }
+    /* And its text once more, from its start. */
+    if (!in_restart(start)) return;
+    while (start < text_end) {
+        in_refill(in_len);
+        if (in_len == 0) {
+            in_failed = 1; /* the file is shorter than it was */
+            return;
+        }
+        if ((long)in_len > text_end - start) in_len = (unsigned)(text_end - start);
+        out_bytes(in_buf, in_len);
+        start += in_len;
+        if (!out_ok) return;
+    }
+    pos = ls = kb = floor_at = 0;
+    in_line = 1;
+    dead = 0;
+    if (next < 0) {
+        in_len = 0;
+        in_ended = 1;
+        return;
+    }
+    out_crlf();
+    if (in_restart(next)) in_refill(0);
+}
+
+static void scan(void)
+{
+    char *c, *lf, *nul;
+    unsigned p, from;
+    in_refill(0);
+    pos = ls = kb = floor_at = 0;
+    in_line = 1;
+    dead = 0;
+    while (out_ok) {
+        c = memchr(in_buf + pos, KEY_LEAD, in_len - pos);
+        if (!c) {
+            pos = in_len;
+            if (!next_block()) return;
+            continue;
+        }
+        p = c - in_buf;
+        if (p + 1 >= in_len) {
+            pos = p; /* its second byte is still to come */
+            if (!next_block()) return;
+            continue;
+        }
+        pos = p + 1;
+        if ((unsigned char)in_buf[p + 1] != KEY_TRAIL) continue;
+        /* Back to the line's start, or to a NUL that ended its text. LF and
+         * NUL are below the smallest trail byte, never half a character. */
+        lf = find_back(in_buf + floor_at, p - floor_at, '\n');
+        if (lf) {
+            ls = kb = lf - in_buf + 1;
+            in_line = 1;
+            dead = 0;
+        }
+        from = lf ? ls : floor_at;
+        nul = memchr(in_buf + from, 0, p - from);
+        if (nul) dead = 1;
+        floor_at = p;
+        if (dead) continue;
+        if (!starts_character(p)) {
+            kb = p + 1; /* p is the trail of the lead before it */
+            continue;
+        }
+        write_line(p + 2);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    struct command line;
+    int status, e;
+    parse_command(argc, argv, &line, 0);
+    status = answer(&line);
+    if (status >= 0) return status;
+    e = open_input(line.file);
+    if (e) {
+        /* The memo says so, as the host's users know it; a memo file of -o
+         * keeps what it held. */
+        if (!line.output) {
+            out_text(T_NOT_FOUND);
+            if (!out_flush()) say(T_CANNOT_WRITE);
+        }
+        say_not_opened(line.file, e);
+        return 1;
+    }
+    if (line.output && !memo_open(line.output, line.file)) return 1;
+    sniff_utf8();
+    scan();
+    return finish_scan();
+}

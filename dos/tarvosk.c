@@ -1,0 +1,336 @@
+/* TARVOSK for DOS: the deadline countdown. A marked record is judged by
+ * its first 18 bytes, and the rest of a reported line is copied as it is
+ * read, so no line is ever held whole. */
+
+#include <string.h>
+
+#include "common.h"
+
+#define MARKER_AT 17
+#define HEAD 18 /* the bytes that judge a record: its fields and its marker */
+
+static long today;                /* its day number */
+static long within = 0x7FFFFFFFL; /* the days ahead that are reported */
+static unsigned long lines;       /* the LFs before the line being read */
+
+/* What a reported line ends with, before its CR LF: the label or the
+ * count of days. */
+static char tail[40];
+static unsigned tail_length;
+
+static char *mes[] = {T_MES_0, T_MES_1, T_MES_2};
+
+/* atoi() of a 16-bit machine over n bytes: leading blanks, one sign, then
+ * digits up to the first other byte; int wraps around as it did there. */
+static int to_int16(const char *s, int n)
+{
+    int i = 0, negative = 0;
+    unsigned value = 0;
+    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
+    return negative ? (int)(0 - value) : (int)value;
+}
+
+/* Days from 1 January 1970 in the Gregorian calendar, for a month from 1
+ * to 12; d is not checked against the month (day 0 is the day before the
+ * first). The era is floored, so that years before 1 count right too. */
+static long days_from_civil(long y, int m, int d)
+{
+    long era, yoe;
+    int mp;
+    if (m <= 2) --y;
+    era = (y >= 0 ? y : y - 399) / 400;
+    yoe = y - era * 400; /* [0, 399] */
+    mp = m > 2 ? m - 3 : m + 9;
+    return era * 146097L + yoe * 365 + yoe / 4 - yoe / 100 + (153 * mp + 2) / 5 + d - 1 - 719468L;
+}
+
+/* The host's day number: 1 January 1989 is day 1. */
+static long nissuu(int n_year, int n_month, int n_day)
+{
+    return days_from_civil((long)n_year, n_month, n_day) - days_from_civil(1988L, 12, 31);
+}
+
+static int days_in_month(int y, int m)
+{
+    static char days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    return days[m - 1];
+}
+
+/* A real day written YYYY-MM-DD, years 1 to 9999. */
+static int parse_iso_date(const char *text, int *y, int *m, int *d)
+{
+    static char digit_at[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    int i;
+    if (strlen(text) != 10 || text[4] != '-' || text[7] != '-') return 0;
+    for (i = 0; i < 8; ++i)
+        if (text[(int)digit_at[i]] < '0' || text[(int)digit_at[i]] > '9') return 0;
+    *y = to_int16(text, 4);
+    *m = to_int16(text + 5, 2);
+    *d = to_int16(text + 8, 2);
+    return *y >= 1 && *m >= 1 && *m <= 12 && *d >= 1 && *d <= days_in_month(*y, *m);
+}
+
+/* A whole number of days from 0 to 99999, digits only. */
+static int parse_within(const char *text)
+{
+    long n = 0;
+    if (!*text) return 0;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9') return 0;
+        n = n * 10 + (*text - '0');
+        if (n > 99999L) return 0;
+    }
+    within = n;
+    return 1;
+}
+
+/* One ASCII space and the count in full-width digits into tail, from the
+ * last digit back: leading zeros are dropped, but the tens place of a
+ * one-digit count shows a full-width space, so that counts of one and two
+ * digits line up. */
+static void num_to_zen(unsigned long num)
+{
+    static char digits[] = T_ZEN_DIGITS;
+    char dnum[24];
+    char *end = dnum + sizeof dnum;
+    char *p = end;
+    int k;
+    do {
+        p -= 2;
+        k = (int)(num % 10) * 2;
+        p[0] = digits[k];
+        p[1] = digits[k + 1];
+        num /= 10;
+    } while (num);
+    if (end - p == 2) {
+        p -= 2;
+        memcpy(p, T_ZEN_SPACE, 2);
+    }
+    *--p = ' ';
+    strcpy(tail, T_BEFORE_COUNT);
+    tail_length = strlen(tail);
+    memcpy(tail + tail_length, p, end - p);
+    tail_length += end - p;
+    memcpy(tail + tail_length, T_AFTER_COUNT, 2);
+    tail_length += 2;
+}
+
+/* The record whose first HEAD bytes are at p: if it is due, the start of
+ * its report line goes out, its end into tail, and the answer is 1. */
+static int judge(const char *p)
+{
+    int syear, smonth, sday;
+    long da;
+    syear = to_int16(p, 4);
+    smonth = to_int16(p + 5, 2);
+    sday = to_int16(p + 8, 2);
+    if (smonth < 1 || smonth > 12) {
+        say_with(T_BAD_MONTH, decimal(lines + 1), (char *)0);
+        return 0;
+    }
+    da = nissuu(syear, smonth, sday) - today;
+    if (da < 0 || da > within) return 0;
+    if (da <= 2) {
+        strcpy(tail, T_BEFORE_LABEL);
+        strcat(tail, mes[(int)da]);
+        tail_length = strlen(tail);
+    } else {
+        num_to_zen((unsigned long)da);
+    }
+    out_bytes(p + 5, 2);
+    out_bytes("/", 1);
+    out_bytes(p + 8, 2);
+    out_bytes(" ", 1);
+    return 1;
+}
+
+static void end_report_line(void)
+{
+    out_bytes(tail, tail_length);
+    out_crlf();
+}
+
+/* Most lines are not marked: they are passed in one loop of string
+ * instructions, each LF found by repne scasb and the marker's place
+ * looked at once. From the line start p, passes every line whose byte 17
+ * is not '*', counting their LFs in skipped; stops at a line start whose
+ * byte 17 is '*' or lies at end or beyond, or that has no LF before end.
+ * char *skip_unmarked(char *p, char *end) */
+unsigned skipped;
+#asm
+export _skip_unmarked
+_skip_unmarked:
+	push	bp
+	mov	bp,sp
+	push	di
+	push	si
+	mov	di,4[bp]
+	mov	bx,6[bp]
+	xor	dx,dx
+	push	ds
+	pop	es
+	cld
+	mov	al,*10
+skip_next:
+	mov	si,di
+	lea	cx,$11[di]
+	cmp	cx,bx
+	jae	skip_done
+	cmp	byte ptr $11[di],*$2A
+	je	skip_done
+	mov	cx,bx
+	sub	cx,di
+	repne
+	scasb
+	jne	skip_done
+	inc	dx
+	jmp	skip_next
+skip_done:
+	add	[_skipped],dx
+	mov	ax,si
+	pop	si
+	pop	di
+	pop	bp
+	ret
+#endasm
+char *skip_unmarked();
+
+/* What the scan is doing with the line it is in. */
+enum {
+    AT_START, /* its first bytes are coming */
+    SKIPPING, /* no report line: on to its LF */
+    COPYING,  /* copying its entry text */
+    CUT,      /* a NUL ended its text: on to its LF, then the line's end */
+};
+
+/* LF, CR, NUL, '*' and Ctrl-Z are below 0x40, the smallest Shift_JIS
+ * trail byte, so each is searched for byte by byte and never found in
+ * the second half of a character. */
+static void scan(void)
+{
+    unsigned pos = 0, avail, n;
+    int state = AT_START, pending_cr = 0;
+    char *p, *lf, *nul;
+    in_refill(0);
+    while (out_ok) {
+        if (pos >= in_len) {
+            if (in_ended) break;
+            in_refill(in_len);
+            pos = 0;
+            continue;
+        }
+        p = in_buf + pos;
+        if (state == AT_START) {
+            lf = skip_unmarked(p, in_buf + in_len);
+            lines += skipped;
+            skipped = 0;
+            if (lf != p) {
+                pos = lf - in_buf;
+                continue;
+            }
+        }
+        avail = in_len - pos;
+        lf = memchr(p, '\n', avail);
+        n = lf ? (unsigned)(lf - p) : avail;
+        switch (state) {
+        case AT_START:
+            if (!lf && n < HEAD && !in_ended) {
+                in_refill(pos); /* the record's first bytes, together */
+                pos = 0;
+                continue;
+            }
+            if (n >= HEAD && p[MARKER_AT] == '*' && !memchr(p, 0, MARKER_AT) && judge(p)) {
+                state = COPYING;
+                pos += HEAD;
+                continue;
+            }
+            state = SKIPPING;
+            /* fall through */
+        case SKIPPING:
+        case CUT:
+            if (!lf) {
+                pos = in_len;
+                continue;
+            }
+            if (state == CUT) end_report_line();
+            break;
+        case COPYING:
+            /* The CR of a CR LF is no part of the text, wherever the
+             * block ends. */
+            if (pending_cr) {
+                pending_cr = 0;
+                if (n == 0) {
+                    end_report_line();
+                    break;
+                }
+                out_bytes("\r", 1);
+            }
+            nul = memchr(p, 0, n);
+            if (nul) {
+                out_bytes(p, nul - p);
+                state = CUT;
+                if (!lf) {
+                    pos = in_len;
+                    continue;
+                }
+                end_report_line();
+                break;
+            }
+            if (n && p[n - 1] == '\r') {
+                --n;
+                pending_cr = 1;
+            }
+            out_bytes(p, n);
+            if (!lf) {
+                pos = in_len;
+                continue;
+            }
+            pending_cr = 0;
+            end_report_line();
+            break;
+        }
+        /* At the line's LF. */
+        ++lines;
+        pos = lf - in_buf + 1;
+        state = AT_START;
+    }
+    /* A last line without LF that was being reported: a CR at the very end
+     * is part of its text. */
+    if (state == COPYING && pending_cr) out_bytes("\r", 1);
+    if (state == COPYING || state == CUT) end_report_line();
+}
+
+int main(int argc, char **argv)
+{
+    struct command line;
+    int status, y, m, d, e;
+    parse_command(argc, argv, &line, 1);
+    status = answer(&line);
+    if (status >= 0) return status;
+    if (line.today) {
+        if (!parse_iso_date(line.today, &y, &m, &d)) {
+            say_with(T_BAD_TODAY, line.today, (char *)0);
+            return 1;
+        }
+    } else {
+        dos_today(&y, &m, &d);
+    }
+    if (line.within && !parse_within(line.within)) {
+        say_with(T_BAD_WITHIN, line.within, (char *)0);
+        return 1;
+    }
+    today = nissuu(y, m, d);
+    e = open_input(line.file);
+    if (e) {
+        say_not_opened(line.file, e);
+        return 1;
+    }
+    if (line.output && !memo_open(line.output, line.file)) return 1;
+    sniff_utf8();
+    out_text(T_HEADING);
+    scan();
+    return finish_scan();
+}

@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""The DOS programs against the Linux build, byte for byte, under dosbox.
+
+    python3 dos/test.py [--linux DIR] [--dos DIR] [--keep DIR] [--only GROUP]
+
+Every case runs twice on the same files with the same arguments: through
+the Linux build (LC_ALL=C, so that it writes the Shift_JIS bytes with CR
+LF), which gives the expected standard output, standard error, exit status
+and memo files, and through TARVOSK.COM or QORIVEN.COM under one start of
+dosbox, by RUNNER.COM. The cases are the end-to-end tables that make sense
+on DOS, some of DOS's own (a drive that is not there, a full floppy, a
+read-only memo), and a differential run of a few thousand schedule files:
+the fuzzers' corpora, the benchmark's generator at small sizes and files
+made here, with long lines, Ctrl-Z, NUL, bad months and 89 EF across
+characters. Prints one line per group and each difference in hex; exits 1
+on any difference.
+"""
+
+import argparse
+import concurrent.futures
+import datetime
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+class Case:
+    """One run of one tool. files: path -> bytes, written on both sides
+    before the runs; memos: the paths whose content after the run is
+    compared; folder: a folder whose names after the run are compared."""
+
+    def __init__(self, group, tool, args, files=None, stdin=None, stdout=None, memos=(), folder=None,
+                 linux_prefix="", expect=None, expect_files=None, note="", full_disk=False):
+        self.group, self.tool, self.args = group, tool, list(args)
+        self.files = files or {}
+        self.stdin, self.stdout = stdin, stdout
+        self.memos, self.folder = list(memos), folder
+        self.linux_prefix = linux_prefix  # shell words before the Linux program
+        self.expect = expect  # adjusts the Linux result where DOS says otherwise
+        self.expect_files = expect_files or {}  # memos that DOS leaves otherwise
+        self.note = note
+        self.full_disk = full_disk  # on drive E:, a disk of 64 KB
+        self.name = self.dir = None
+
+
+# ---------------------------------------------------------------- the tables
+
+HELP_ENCODING_LINE = sjis("  --encoding=auto|sjis|utf-8  表示の文字ｺｰﾄﾞ (auto: UTF-8 の端末とｺﾝｿｰﾙでは読める形に)\n")
+
+
+def dos_help(result):
+    """On DOS the text is always the bytes: --help says so in the place
+    of the line for --encoding, which DOS does not take."""
+    out, err, status = result
+    dos_line = read_dos_text("T_OPT_ENCODING")
+    line = HELP_ENCODING_LINE.replace(b"\n", b"\r\n")
+    assert line in out, "the Linux build's --help has no --encoding line"
+    return out.replace(line, dos_line.replace(b"\n", b"\r\n")), err, status
+
+
+def unknown_as(tool, given):
+    """What the Linux build says of an option it does not know, named given."""
+    stand_in = "--zzzzzzzzzzzz"
+    out, err, status = run_linux_now(tool, [stand_in, "S.DAT"])
+    return out, err.replace(stand_in.encode(), given.encode()), status
+
+
+def read_dos_text(name):
+    """A text of texts.h, for the one line DOS says differently."""
+    with open(os.path.join(ROOT, "dos", "texts.h"), encoding="ascii", errors="replace") as f:
+        m = re.search(r"#define %s (\".*\")" % name, f.read())
+    return c_literal(m.group(1))
+
+
+def c_literal(lit):
+    out = bytearray()
+    for part in re.findall(r'"((?:[^"\\]|\\.)*)"', lit):
+        i = 0
+        while i < len(part):
+            c = part[i]
+            if c != "\\":
+                out += c.encode("latin-1")
+                i += 1
+                continue
+            n = part[i + 1]
+            if n in "01234567":
+                j = i + 1
+                while j < len(part) and j < i + 4 and part[j] in "01234567":
+                    j += 1
+                out.append(int(part[i + 1:j], 8))
+                i = j
+            elif n == "x":
+                j = i + 2
+                while j < len(part) and part[j] in "0123456789abcdefABCDEF":
+                    j += 1
+                out.append(int(part[i + 2:j], 16))
+                i = j
+            else:
+                out += {"n": b"\n", "\\": b"\\", '"': b'"', "r": b"\r", "0": b"\0"}[n]
+                i += 2
+    return bytes(out)
+
+
+def main_build_text(tool, name):
+    """The Shift_JIS of one of the main build's own texts, from its
+    source, for the one case that the Linux build cannot be made to show
+    (a memo that cannot be removed)."""
+    path = os.path.join(ROOT, "deadline" if tool == "tarvosk" else "meeting", "texts.hpp")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    m = re.search(r"\b%s\{\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+)," % name, source)
+    if not m:
+        return None
+    return c_literal(m.group(1))
+
+
+def rec(date, text, marker="*"):
+    return date.encode() + b" 09:30 " + marker.encode() + sjis(text) + b"\r\n"
+
+
+FAR = sjis("9999/12/31 10:00 *会議 far ahead\r\nnot a record\r\n") + b"\x1a" + b"after\r\n"
+
+
+def e2e_cases(today):
+    """The end-to-end tables of the main build, on DOS's terms."""
+    cases = []
+    both = ("tarvosk", "qoriven")
+    far = {"S.DAT": FAR}
+
+    # The command line, before any file is read.
+    for tool in both:
+        for args in (["--version"], ["-q", "--version"], ["-x"], ["-q", "--bogus", "S.DAT"],
+                     ["--quiet=yes", "S.DAT"], ["-qh"], ["--"], ["-q"], [], ["-o"], ["--output"]):
+            cases.append(Case("command line", tool, args, far))
+        # DOS has no choice of encoding: the option is one it does not know.
+        for value in ("sjis", "utf-8"):
+            given = "--encoding=" + value
+            cases.append(Case("command line", tool, [given, "S.DAT"], far,
+                              expect=lambda r, t=tool, given=given: unknown_as(t, given)))
+        for args in (["--help"], ["-h", "MISSING.DAT"], ["--quiet", "-h"]):
+            cases.append(Case("command line", tool, args, far, expect=dos_help))
+        # What DOS users type for help; the Linux build takes it for a file.
+        cases.append(Case("command line", tool, ["/?"], far,
+                          expect=lambda r, t=tool: dos_help(run_linux_now(t, ["--help"]))))
+        cases.append(Case("command line", tool, ["-q", "/?"], far,
+                          expect=lambda r, t=tool: dos_help(run_linux_now(t, ["-q", "--help"]))))
+
+    # Files that cannot be opened, and standard input.
+    for tool in both:
+        g = "input"
+        cases.append(Case(g, tool, ["MISSING.DAT"]))
+        cases.append(Case(g, tool, ["-q", "MISSING.DAT"]))
+        cases.append(Case(g, tool, ["FOLDER"], {"FOLDER/X.DAT": b"x"}))
+        cases.append(Case(g, tool, ["NOPE/X.DAT"]))
+        cases.append(Case(g, tool, ["Q:/AD/AD_SCHED.DAT"], note="a drive that is not there"))
+        cases.append(Case(g, tool, ["-q", "-"], {"IN.DAT": FAR}, stdin="IN.DAT"))
+        cases.append(Case(g, tool, ["-q", "--", "-"], {"IN.DAT": FAR}, stdin="IN.DAT"))
+        cases.append(Case(g, tool, ["-q", "--", "-X"], {"-X": FAR}))
+        cases.append(Case(g, tool, ["-q", "--", "./-"], {"-": FAR}))
+        cases.append(Case(g, tool, ["S.DAT"], far))
+        cases.append(Case(g, tool, ["--quiet", "S.DAT"], far))
+        cases.append(Case(g, tool, ["S.DAT", "IGNORED", "-x"], far))
+
+    # Writes that fail: no standard output at all, or a full disk. Under
+    # dosbox a full disk is only seen by a write bigger than the C
+    # library's buffer of its host: the output here is 200 KB.
+    big = b"".join(rec("9999/12/31", "会議 number %d" % i) for i in range(4000))
+    for tool in both:
+        g = "output"
+        s = {"S.DAT": sjis("9999/12/31 10:00 *会議\r\n")}
+        cases.append(Case(g, tool, ["S.DAT"], s, stdout="-"))
+        cases.append(Case(g, tool, ["-q", "-"], {"S.DAT": big}, stdin="S.DAT", stdout="-"))
+        cases.append(Case(g, tool, ["S.DAT"], {"S.DAT": big}, stdout="E:OUT.DAT", full_disk=True))
+
+    # The UTF-8 warning.
+    sample = open(os.path.join(ROOT, "examples", "AD_SCHED.DAT"), "rb").read()
+    for tool in both:
+        for file in ("9999/12/31 10:00 *会議 in UTF-8\r\n".encode("utf-8"),
+                     b"\xEF\xBB\xBF9999/12/31 10:00 *plain\r\n", b"x \xE4\xBC", sample,
+                     b"9999/12/31 10:00 *plain\r\n", b"", b"\xE4" + b"a" * 70000,
+                     b"a" * 65535 + b"\xE4\xBC\xBA" + b"\x82\xA0", b"a" * 65534 + b"\xE4\xBC\xBA\x82",
+                     b"\x1a\xE4\xBC\xBA"):
+            cases.append(Case("utf-8 warning", tool, ["S.DAT"], {"S.DAT": file}))
+
+    # The meeting extract.
+    g = "meeting lines"
+    for file in (
+            sjis("1993/05/12 10:00  定例会議\r\n1993/05/13 10:00  議事録の作成\r\n"
+                 "1993/05/14 10:00 *会合 会合 会合\r\n1993/05/15 10:00  ｶｲｷﾞ 面会\r\n"
+                 "1993/05/16 10:00  買い物\r\n") + b"1993/05/17 10:00  \x82\x89\xEF\x40 straddles\r\n",
+            b"lf only \x89\xEF\nlone\rCR \x89\xEF\r\nCR CR LF \x89\xEF\r\r\n"
+            b"\x89\xEF before NUL\0\x89\xEF after\r\n\x89\xEF NUL first\0\r\nno key\0\x89\xEF\r\n"
+            b"last \x89\xEF\x1a" b"after \x89\xEF\r\n",
+            sjis("会議\r\n次の会議"),
+            b"a" * 79 + b"\x89\xEF" + b"b" * 100 + b"\r\n" + b"c" * 78 + b"\x89\xEF\r\nnext \x89\xEF\r\n"
+            + b"d" * 300000 + b"\x89\xEF" + b"e" * 1000 + b"\r\nno\r\n",
+            b"", b"\x1a", b"a\r\nb\r\n", b"\x82\x89\xEF\x40\r\n"):
+        cases.append(Case(g, "qoriven", ["S.DAT"], {"S.DAT": file}))
+
+    # The deadline report: from the DOS date, from --today, within N days.
+    g = "deadlines"
+    day = lambda k: (today + datetime.timedelta(days=k)).strftime("%Y/%m/%d")
+    file = (rec(day(-1), "昨日の締切") + rec(day(0), "今日の締切") + rec(day(1), "明日") +
+            (day(1) + " 09:30  unmarked\r\n").encode() + rec(day(2), "明後日") + rec(day(3), "三日後") +
+            rec(day(45), "ずっと先") + b"\x1a")
+    cases.append(Case(g, "tarvosk", ["AD_SCHED.DAT"], {"AD_SCHED.DAT": file}, note="today from DOS's date"))
+    dates = (rec("2026/12/30", "past") + rec("2026/12/31", "大晦日") + rec("2027/01/01", "元日") +
+             rec("2027/01/02", "二日") + rec("2027/01/03", "三日") + rec("2024/02/29", "閏日") +
+             rec("2024/03/01", "三月") + rec("2028/02/29", "次の閏日"))
+    for t in ("2026-12-31", "2024-02-28", "2028-02-29"):
+        cases.append(Case(g, "tarvosk", ["-q", "--today=" + t, "S.DAT"], {"S.DAT": dates}))
+    for args in (["--today=2026-02-29"], ["--today=2100-02-29"], ["--today=2026-13-01"], ["--today=2026-04-31"],
+                 ["--today=2026-1-01"], ["--today=0000-01-01"], ["--today=tomorrow"], ["--today="],
+                 ["--within=100000"], ["--within=-1"], ["--within=+5"], ["--within=1.5"], ["--within="],
+                 ["--within=99999999999"], ["--today=1980-01-01"], ["--today=9999-12-31"], ["--today"]):
+        cases.append(Case(g, "tarvosk", ["-q"] + args + ["S.DAT"], {"S.DAT": rec("2027/01/01", "x")}))
+    within = (rec("2026/12/19", "past") + rec("2026/12/20", "today") + rec("2026/12/21", "tomorrow") +
+              rec("2027/03/30", "in 100 days") + rec("2300/10/04", "in 99999 days") +
+              rec("2300/10/05", "in 100000 days") + rec("9999/12/31", "the last day"))
+    for w in ("0", "1", "99", "100", "099999", ""):
+        cases.append(Case(g, "tarvosk", ["-q", "--today=2026-12-20"] + (["--within=" + w] if w else []) + ["S.DAT"],
+                          {"S.DAT": within}))
+    calendar = (rec("2100/02/28", "Feb 28") + rec("2100/03/01", "Mar 1") + rec("2100/02/29", "no such day") +
+                rec("1988/12/31", "1988") + rec("2088/12/31", "2088") + rec("1993/04/31", "Apr 31") +
+                rec("1993/13/01", "month 13") + rec("1993/00/01", "month 0") + rec("1993/ 5/ 1", "spaces") +
+                rec("1993/+5/-1", "signs") + rec("1993/ab/01", "letters") + rec("-999/01/01", "minus") +
+                b"1993/05/01 09:30 *" + b"x" * 5000 + b"\r\n" + b"1993/05/0" + b"\r\n" + b"1993/05/01 09:30 *\r\n"
+                + b"1993/05/01 09:30 *\rCR\r\r\n" + b"1993/05/01 09:30 *a\0b\r\n" + b"1993/05/01\0 09:30 *ab\r\n"
+                + b"1993/05/01 09:30 *last")
+    for t in ("2100-02-27", "1993-04-30", "1988-12-31", "0001-01-01"):
+        cases.append(Case(g, "tarvosk", ["--today=" + t, "S.DAT"], {"S.DAT": calendar}))
+
+    # -o FILE.
+    g = "memo file"
+    for tool in both:
+        s = {"S.DAT": rec("9999/12/31", "会議 number 1") + b"not a record\r\n" + rec("9999/12/31", "会議 number 2"),
+             "M/MEMO.DAT": b"the old memo\r\n", "M/FOLDER/X": b"x"}
+        for args in (["-o", "M/MEMO.DAT", "S.DAT"], ["-q", "--output=M/NEW.DAT", "S.DAT"],
+                     ["-q", "-o", "-", "S.DAT"], ["-q", "-o", "M/MEMO.DAT", "MISSING.DAT"],
+                     ["-q", "-o", "M/FOLDER", "S.DAT"], ["-q", "-o", "S.DAT", "S.DAT"],
+                     ["-q", "-o", "./S.DAT", "S.DAT"], ["-q", "-oM/MEMO.DAT", "S.DAT"],
+                     ["-q", "-o", "Q:/MEMO.DAT", "S.DAT"], ["-q", "-o", "NOPE/MEMO.DAT", "S.DAT"]):
+            cases.append(Case(g, tool, args, dict(s), memos=["M/MEMO.DAT", "M/NEW.DAT", "S.DAT"], folder="M"))
+        cases.append(Case(g, tool, ["-q", "-o", "E:MEMO.DAT", "S.DAT"], {"S.DAT": big}, memos=["E:MEMO.DAT"],
+                          linux_prefix='ulimit -f 64 && trap "" XFSZ &&', note="a full disk", full_disk=True))
+        cannot_replace = main_build_text(tool, "cannot_replace")
+        if cannot_replace:
+            told = cannot_replace.replace(b"%s", b"A:RO.DAT", 1).replace(b"%s", b"Permission denied", 1)
+            cases.append(Case(g, tool, ["-q", "-o", "A:RO.DAT", "S.DAT"], {"S.DAT": big}, memos=["A:RO.DAT"],
+                              expect=lambda r, told=told: (b"", told.replace(b"\n", b"\r\n"), 1),
+                              expect_files={"A:RO.DAT": b"the old memo\r\n"},
+                              note="a read-only memo"))
+    return cases
+
+
+# ------------------------------------------------------- the differential run
+
+def generated_files(make_schedule, work):
+    """Schedule files for the differential run: name -> bytes."""
+    files = {}
+    for corpus in ("tarvosk", "qoriven", "reader"):
+        d = os.path.join(ROOT, "fuzz", "corpus", corpus)
+        for n in sorted(os.listdir(d)):
+            files["corpus/%s/%s" % (corpus, n)] = open(os.path.join(d, n), "rb").read()
+    # The benchmark's generator at small sizes, over its mixes.
+    mixes = [[], ["marked=50", "due=100"], ["length=20", "marked=15"], ["meetings=66"], ["marked=20", "due=10",
+             "straddle=10"], ["marked=100", "due=50", "meetings=50", "straddle=30"], ["length=200", "marked=30"],
+             ["length=1000", "meetings=20", "marked=10"], ["straddle=100"], ["marked=100"]]
+    jobs = []
+    for m, mix in enumerate(mixes):
+        for k in range(150):
+            size = 100 + (k * k * 37 + m * 101) % 30000
+            jobs.append(("gen/m%d_%d" % (m, k), ["schedule", None, str(size)] + mix))
+    jobs.append(("gen/hostile", ["hostile", None, "200000"]))
+    jobs.append(("gen/ordinary", ["ordinary", None, "200000"]))
+    jobs.append(("gen/cut", ["ordinary", None, "200000", "500"]))
+    jobs.append(("gen/small", ["small", None]))
+    tmp = os.path.join(work, "gen")
+    os.makedirs(tmp, exist_ok=True)
+
+    def make(job):
+        name, args = job
+        path = os.path.join(tmp, name.replace("/", "_"))
+        args = [make_schedule] + [path if a is None else a for a in args]
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        return name, open(path, "rb").read()
+
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        for name, data in pool.map(make, jobs):
+            files[name] = data
+
+    # Made here: what a block boundary, a long line or stray bytes can do.
+    rng = random.Random(19930512)
+    words = [sjis(w) for w in ("会議", "面会", "ｶｲｷﾞ", "議事", "締切", "報告", "打合せ", "表示")] + [
+        b"\x82\x89\xEF\x40", b"\x89", b"\xEF", b"\x89\xEF", b"\0", b"\r", b"\x1a", b"*", b"\x81\x81\x89\xEF", b"abc"]
+
+    def record():
+        y = rng.choice(["1993", "2026", "2027", "2100", "1988", "2300", "9999", "0001", "-999", " 199", "abcd"])
+        m = rng.choice(["01", "02", "03", "12", "13", "00", " 5", "ab", "-1", "+2", "06"])
+        d = rng.choice(["01", "28", "29", "30", "31", "00", " 9", "-3", "xx", "15"])
+        marker = rng.choice(["*", "*", "*", " ", "-"])
+        text = b"".join(rng.choice(words) for _ in range(rng.randint(0, 8)))
+        end = rng.choice([b"\r\n", b"\r\n", b"\n", b"\r\r\n", b"", b"\r"])
+        return ("%s/%s/%s 10:00 %s" % (y, m, d, marker)).encode() + text + end
+
+    for k in range(400):
+        body = b"".join(record() for _ in range(rng.randint(0, 40)))
+        if k % 7 == 0:
+            body += bytes(rng.randrange(256) for _ in range(rng.randint(0, 300)))
+        files["made/r%d" % k] = body
+    # Lines of a megabyte and more, whose marks, keys, NULs and CRs fall at
+    # and around the program's block boundaries.
+    for k in range(12):
+        pieces = []
+        for _ in range(3):
+            n = rng.choice([1 << 20, (1 << 20) + 1, 16384 * 70 - 1, 16384 * 70, 1100000])
+            line = bytearray(b"\x82\xA0" * (n // 2))
+            for _ in range(20):
+                at = rng.choice([16384 * rng.randint(1, 60) + rng.randint(-3, 3), rng.randrange(n)])
+                if 0 <= at < n - 2:
+                    line[at:at + 2] = rng.choice([b"\x89\xEF", b"\r\n"[:1] + b"x", b"\0x", b"\x89\xEF"])
+            head = rng.choice([b"2027/01/01 10:00 *", b"2027/01/01 10:00  ", b""])
+            pieces.append(head + bytes(line) + rng.choice([b"\r\n", b"\n", b"\r\r\n"]))
+        pieces.insert(rng.randrange(4), rec("2027/01/02", "会議 short"))
+        files["made/long%d" % k] = b"".join(pieces)
+    files["made/long_last_no_lf"] = b"x" * 1200000 + b"\x89\xEF"
+    files["made/long_ctrlz"] = b"2027/01/01 10:00 *" + b"y" * 1100000 + b"\x89\xEF\x1a\x89\xEF\r\n"
+    files["made/long_leads"] = b"\x81" * 1048577 + b"\x89\xEF\r\n" + b"\x81" * 1048576 + b"\x89\xEF\r\n"
+    files["made/many_straddles"] = (b"\xE0\x89\xEF\x89\xEF\x89" * 200000) + b"\xEF\r\n" + sjis("会\r\n")
+    return files
+
+
+DAYS = ("1993-05-12", "2026-12-20")
+
+
+def differential_cases(files):
+    cases = []
+    for k, (name, data) in enumerate(sorted(files.items())):
+        path = "D%d/F%04d.DAT" % (k // 400, k % 400)
+        quiet = [] if k % 50 == 0 else ["-q"]
+        for day in DAYS:
+            cases.append(Case("differential", "tarvosk", quiet + ["--today=" + day, path], {path: data}, note=name))
+        cases.append(Case("differential", "qoriven", quiet + [path], {path: data}, note=name))
+    return cases
+
+
+# ------------------------------------------------------------------ the runs
+
+LINUX = {}
+LINUX_DIR = ["/"]
+
+
+def run_linux_now(tool, args, stdin=None, stdout=None, prefix="", d=None):
+    """The Linux build's standard output, standard error and status."""
+    d = d or LINUX_DIR[0]
+    quoted = " ".join("'" + a.replace("'", "'\\''") + "'" for a in args)
+    redirect = ""
+    if stdout == "-":
+        redirect = " >&-"
+    elif stdout:
+        redirect = " >/dev/full"
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        # Arguments go as bytes: a name in Shift_JIS stays those bytes.
+        command = "%s exec %s %s <%s%s" % (prefix, LINUX[tool], quoted, "'" + (stdin or "/dev/null") + "'", redirect)
+        cmd = command.encode("latin-1")
+        p = subprocess.run([b"/bin/sh", b"-c", cmd], cwd=d, stdout=out, stderr=err,
+                           env=dict(os.environ, LC_ALL="C"))
+        out.seek(0)
+        err.seek(0)
+        return out.read(), err.read(), p.returncode
+
+
+def place(root, files):
+    for path, data in files.items():
+        full = os.path.join(root.encode("latin-1"), path.encode("latin-1"))
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+
+
+def snapshot(root, case):
+    """The memo files and the folder of a case, after its run."""
+    got = {}
+    for m in case.memos:
+        p = os.path.join(root, m)
+        got[m] = open(p, "rb").read() if os.path.isfile(p) else None
+    if case.folder:
+        got[case.folder + "/"] = sorted(os.listdir(os.path.join(root, case.folder)))
+    return got
+
+
+def floppy(path, files):
+    """A full 1.44 MB FAT12 floppy for drive A: holding files [(NAME, attributes,
+    bytes)] and FILL.BIN over every cluster left."""
+    total, fat_sectors, root_entries = 2880, 9, 224
+    data0 = 1 + 2 * fat_sectors + root_entries * 32 // 512
+    clusters = total - data0
+    img = bytearray(total * 512)
+    struct.pack_into("<3s8sHBHBHHBHHHLLBBBL11s8s", img, 0, b"\xEB\x3C\x90", b"ALDOMIX ", 512, 1, 1, 2,
+                     root_entries, total, 0xF0, fat_sectors, 18, 2, 0, 0, 0, 0, 0x29, 0x19930512, b"NO NAME    ",
+                     b"FAT12   ")
+    img[510:512] = b"\x55\xAA"
+    fat = [0xFF0, 0xFFF]
+    used = sum((len(d) + 511) // 512 for _, _, d in files)
+    files = list(files) + [("FILL.BIN", 0, b"\0" * ((clusters - used) * 512))]
+    root = (1 + 2 * fat_sectors) * 512
+    for k, (name, attributes, data) in enumerate(files):
+        n = (len(data) + 511) // 512
+        start = len(fat) if n else 0
+        fat += [len(fat) + 1 + c if c < n - 1 else 0xFFF for c in range(n)]
+        at = (data0 + start - 2) * 512
+        img[at:at + len(data)] = data
+        base, _, ext = name.partition(".")
+        struct.pack_into("<8s3sB10sHHHL", img, root + 32 * k, base.ljust(8).encode(), ext.ljust(3).encode(),
+                         attributes, b"", 0, 0x1A21, start, len(data))
+    fat += [0] * (len(fat) % 2)
+    table = bytearray()
+    for i in range(0, len(fat), 2):
+        table += bytes([fat[i] & 0xFF, (fat[i] >> 8) | ((fat[i + 1] & 0xF) << 4), fat[i + 1] >> 4])
+    for copy in range(2):
+        at = (1 + copy * fat_sectors) * 512
+        img[at:at + len(table)] = table
+    with open(path, "wb") as f:
+        f.write(img)
+
+
+def floppy_files(path):
+    """Name -> bytes of the files in the root of a FAT12 floppy image."""
+    img = open(path, "rb").read()
+    fat_sectors, data0, root = 9, 33, 19 * 512
+    table = img[512:512 + fat_sectors * 512]
+    files = {}
+    for k in range(224):
+        e = img[root + 32 * k:root + 32 * k + 32]
+        if e[0] in (0, 0xE5) or e[11] & 0x18:
+            continue
+        name = e[:8].decode("latin-1").rstrip() + "." + e[8:11].decode("latin-1").rstrip()
+        start, size = struct.unpack_from("<HL", e, 26)
+        data, c = bytearray(), start
+        while 2 <= c < 0xFF8 and len(data) < size:
+            data += img[(data0 + c - 2) * 512:][:512]
+            v = struct.unpack_from("<H", table, c * 3 // 2)[0]
+            c = v >> 4 if c & 1 else v & 0xFFF
+        files[name.rstrip(".")] = bytes(data[:size])
+    return files
+
+
+def hexdiff(label, want, got):
+    if want == got:
+        return []
+    if isinstance(want, (list, type(None))) or isinstance(got, (list, type(None))):
+        return ["  %s: expected %r, got %r" % (label, want, got)]
+    i = 0
+    while i < min(len(want), len(got)) and want[i] == got[i]:
+        i += 1
+    lo = max(0, i - 16)
+    return ["  %s differs at byte %d (lengths %d, %d)" % (label, i, len(want), len(got)),
+            "    expected ...%s" % want[lo:i + 32].hex(" "),
+            "    got      ...%s" % got[lo:i + 32].hex(" ")]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--linux", default=os.path.join(ROOT, "build", "default"))
+    ap.add_argument("--dos", default=os.path.join(ROOT, "build", "dos"))
+    ap.add_argument("--keep", help="work in this folder and leave it")
+    ap.add_argument("--only", help="run only this group of cases")
+    opts = ap.parse_args()
+    LINUX["tarvosk"] = os.path.join(opts.linux, "deadline", "tarvosk")
+    LINUX["qoriven"] = os.path.join(opts.linux, "meeting", "qoriven")
+    make_schedule = os.path.join(opts.linux, "bench", "make_schedule")
+    programs = [os.path.join(opts.dos, n) for n in ("TARVOSK.COM", "QORIVEN.COM", "RUNNER.COM")]
+    for p in list(LINUX.values()) + [make_schedule] + programs:
+        if not os.path.exists(p):
+            sys.exit("dos/test.py: %s is missing; build the Linux default preset and run dos/build.sh" % p)
+
+    work = opts.keep or tempfile.mkdtemp(prefix="dos-test-")
+    if opts.keep:
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+    dos_root, linux_root = os.path.join(work, "c"), os.path.join(work, "linux")
+    for d in (dos_root, linux_root):
+        os.makedirs(os.path.join(d, "R"))
+    for p in programs:
+        shutil.copy(p, dos_root)
+
+    today = datetime.date.today()
+    cases = e2e_cases(today)
+    if not opts.only or opts.only == "differential":
+        cases += differential_cases(generated_files(make_schedule, work))
+    if opts.only:
+        cases = [c for c in cases if c.group == opts.only]
+    small_disk = small_disk_command(os.path.join(work, "e"))
+    if not small_disk:
+        skipped = [c for c in cases if c.full_disk]
+        cases = [c for c in cases if not c.full_disk]
+        print("dos/test.py: no small disk can be mounted here (mount -t tmpfs, also through unshare): "
+              "%d cases of a full disk skipped" % len(skipped))
+    # A case of the tables runs in a folder of its own, on both sides, so
+    # that its names are the table's and its memos its own.
+    for k, c in enumerate(cases):
+        c.name = "C:/R/C%05d" % k
+        c.dir = "" if c.group == "differential" else "T/K%04d" % k
+
+    # Drive A: is a full floppy, with a memo and a read-only one.
+    old = b"the old memo\r\n"
+    image = os.path.join(work, "a.img")
+    floppy(image, [("MEMO.DAT", 0, old), ("RO.DAT", 1, old)])
+
+    # The files of the differential run are shared by three cases each:
+    # put in place before any run, never while one reads them.
+    for c in cases:
+        if c.group == "differential":
+            place(linux_root, c.files)
+
+    def expect(c):
+        here = os.path.join(linux_root, c.dir)
+        os.makedirs(here, exist_ok=True)
+        if c.group != "differential":
+            place(here, c.files)
+        place(here, {m: old for m in c.memos if m[:2] in ("A:", "E:")})
+        r = run_linux_now(c.tool, c.args, c.stdin, c.stdout, c.linux_prefix, here)
+        if c.expect:
+            r = c.expect(r)
+        files = snapshot(here, c)
+        files.update(c.expect_files)
+        return r, files
+
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+        expected = list(pool.map(expect, cases))
+
+    lines = []
+    for c in cases:
+        os.makedirs(os.path.join(dos_root, c.dir), exist_ok=True)
+        place(os.path.join(dos_root, c.dir), c.files)
+        program = {"tarvosk": "C:\\TARVOSK.COM", "qoriven": "C:\\QORIVEN.COM"}[c.tool]
+        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", " ".join(c.args)]))
+    with open(os.path.join(dos_root, "CASES.TXT"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+    with open(os.path.join(dos_root, "RUN.BAT"), "wb") as f:
+        f.write(b"RUNNER.COM CASES.TXT\r\n")
+        if small_disk:
+            # The small disk is gone with the emulator: what it holds is
+            # kept on C:.
+            f.write(b"COPY E:MEMO.DAT C:\\R\\EMEMO.DAT >NUL\r\nDIR E: >C:\\R\\EDIR.TXT\r\n")
+    conf = os.path.join(work, "fast.conf")
+    with open(conf, "w") as f:
+        f.write("[cpu]\ncore=auto\ncycles=max\n[dosbox]\nmemsize=16\n")
+    dosbox(dos_root, conf, ["imgmount a %s -t floppy" % image] + (["mount e %s" % small_disk[-1]] if small_disk else []),
+           wrapper=small_disk or [])
+
+    on_floppy = floppy_files(image)
+    failed, groups = 0, {}
+    for c, (want, want_files) in zip(cases, expected):
+        got = [read(os.path.join(dos_root, c.name[3:] + ext)) for ext in (".1", ".2", ".RC")]
+        status = got[2].decode() if got[2] is not None else "none"
+        got = (got[0] if got[0] is not None else b"", got[1] or b"", int(status) if status.isdigit() else status)
+        here = os.path.join(dos_root, c.dir)
+        got_files = snapshot(here, c)
+        for m in c.memos:
+            if m.startswith("A:"):
+                got_files[m] = on_floppy.get(m[2:])
+            elif m.startswith("E:"):
+                got_files[m] = read(os.path.join(dos_root, "R", "EMEMO.DAT"))
+                listing = read(os.path.join(dos_root, "R", "EDIR.TXT")) or b""
+                if b"$" in listing:
+                    problems_e = listing
+                    got_files[m] = b"a new file was left on E:: " + listing
+        problems = []
+        for label, w, g in (("standard output", want[0], got[0]), ("standard error", want[1], got[1])):
+            problems += hexdiff(label, w, g)
+        if want[2] != got[2]:
+            problems.append("  exit status: expected %s, got %s" % (want[2], got[2]))
+        for key in want_files:
+            w, g = want_files[key], got_files.get(key)
+            if key.endswith("/"):
+                # The DOS names are upper case, and a temporary file is
+                # named otherwise there: only what is left is compared.
+                w = sorted(n.upper() for n in w)
+            problems += hexdiff(key, w, g)
+        n = groups.setdefault(c.group, [0, 0])
+        n[0] += 1
+        if problems:
+            n[1] += 1
+            failed += 1
+            if n[1] <= 10:
+                print("FAIL %s: %s %s%s" % (c.group, c.tool, " ".join(c.args), " (%s)" % c.note if c.note else ""))
+                print("  in %s" % os.path.join(here, ""))
+                print("\n".join(problems))
+    for g, (n, bad) in groups.items():
+        print("%-16s %5d cases, %s" % (g, n, "all the same" if not bad else "%d DIFFERENT" % bad))
+    print("dos/test.py: %s (%d cases, TARVOSK.COM %d bytes, QORIVEN.COM %d bytes)" % (
+        "FAILED, %d differ" % failed if failed else "passed", len(cases),
+        os.path.getsize(programs[0]), os.path.getsize(programs[1])))
+    if not opts.keep and not failed:
+        shutil.rmtree(work)
+    elif failed:
+        print("the files are left in %s" % work)
+    return 1 if failed else 0
+
+
+def read(path):
+    return open(path, "rb").read() if os.path.isfile(path) else None
+
+
+def small_disk_command(folder):
+    """The words that run a command with a full disk of 64 KB mounted on
+    folder, holding the old memo, or None where nothing can be mounted.
+    The last word is the folder."""
+    os.makedirs(folder, exist_ok=True)
+    script = ('mount -t tmpfs -o size=64k tmpfs "$0" && printf "the old memo\\r\\n" >"$0/MEMO.DAT" && '
+              'exec "$@"')
+    for unshare in (["unshare", "-m"], ["unshare", "-rm"]):
+        words = unshare + ["sh", "-c", script, folder]
+        try:
+            if subprocess.run(words + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                return words
+        except OSError:
+            return None
+    return None
+
+
+def dosbox(root, conf, mounts, wrapper=(), timeout=900):
+    """One start of dosbox without a screen, running RUN.BAT on drive C:."""
+    command = list(wrapper) + ["dosbox", "-noconsole", "-conf", conf, "-c", "mount c %s" % root]
+    for m in mounts:
+        command += ["-c", m]
+    # Without CALL, COMMAND.COM never comes back from the batch file.
+    command += ["-c", "c:", "-c", "CALL RUN.BAT", "-c", "exit"]
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                   timeout=timeout, check=False)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

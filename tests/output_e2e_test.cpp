@@ -255,7 +255,7 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
         StoppedRun run(dir.path(), tool().command);
         for (int i = 0; i < c.megabytes; ++i) run.feed(block);
         run.new_file(c.megabytes > 0 ? 64 * 1024 : 0);
-        EXPECT_EQ(run.stop(c.signal), 1);
+        EXPECT_EQ(run.stop(c.signal), 128 + c.signal);  // ended by the signal, as the shell should see
         EXPECT_BYTES(memo(interrupted), support::read_file(dir.path() / "stderr.bin"));
         EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
         EXPECT_TRUE(strays(dir.path(), {"memo.dat", "in.fifo"}).empty());

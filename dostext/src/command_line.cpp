@@ -110,6 +110,9 @@ std::unique_ptr<MemoFile> open_memo(const char* path, const Input& input, const 
         case MemoFile::Refusal::cannot_create:
             err.format(texts.cannot_create.sjis, {name, std::strerror(opening.error)});
             break;
+        case MemoFile::Refusal::cannot_replace:
+            err.format(texts.cannot_replace.sjis, {name, std::strerror(opening.error)});
+            break;
     }
     err.flush();
     return nullptr;

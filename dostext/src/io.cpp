@@ -26,7 +26,7 @@ void Buffer::grow(std::size_t size) {
 }
 
 std::size_t FileSource::read(char* dst, std::size_t n) {
-    return std::fread(dst, 1, n, f_);
+    return read_some(f_, dst, n);
 }
 
 bool FileSource::failed() const {

@@ -15,6 +15,7 @@ namespace dostext {
 
 struct MemoFile::Handle {
     HANDLE h = INVALID_HANDLE_VALUE;
+    bool direct = false;  // a device such as NUL or PRN, or a pipe, written into as `>` would
 };
 
 namespace {
@@ -55,8 +56,8 @@ void on_signal(int) {
     _exit(1);
 }
 
-void arm(const std::string& temp, std::string_view message) {
-    const std::wstring name = wide(temp);
+// Copies name and message without allocating: the new file exists by now.
+void arm(const std::wstring& name, std::string_view message) {
     // Too long a name is left to tell of itself, as after SIGKILL.
     if (name.size() >= std::size(pending_temp)) return;
     std::copy(name.begin(), name.end(), pending_temp);
@@ -88,10 +89,42 @@ int errno_of(DWORD code) {
     }
 }
 
+// An open handle for writing into path if it names a device or a pipe
+// (NUL, PRN, COM1), where a file put in its place would not be the device;
+// else none.
+HANDLE open_device(const std::wstring& path) {
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) return h;
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The new file's name beside path; short_name: for the first characters of
+// the memo's name only, whole ones (the path is UTF-8).
+std::string temp_name(const char* path, bool short_name) {
+    std::string name = path;
+    if (short_name) {
+        const auto slash = name.find_last_of("\\/:");
+        std::size_t end = slash == std::string::npos ? 0 : slash + 1;
+        for (int chars = 0; end < name.size() && chars < 32; ++chars) {
+            ++end;
+            while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+        }
+        name.resize(end);
+    }
+    return name + std::string(MemoFile::suffix) + random_tag();
+}
+
 }  // namespace
 
 MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
     Opening opening;
+    if (*path == '\0') {
+        opening.refusal = Refusal::cannot_create;
+        opening.error = ENOENT;
+        return opening;
+    }
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         opening.refusal = Refusal::is_folder;
@@ -101,21 +134,41 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
         opening.refusal = Refusal::is_input;
         return opening;
     }
-    auto handle = std::make_unique<Handle>();
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && handle->h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = std::string(path) + std::string(suffix) + random_tag();
-        handle->h = CreateFileW(wide(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle->h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    // Everything that needs memory comes first: once the new file exists,
+    // nothing may fail before this object owns it.
+    std::unique_ptr<MemoFile> file(new MemoFile(path, {}, std::make_unique<Handle>()));
+    Handle& handle = *file->handle_;
+    handle.h = open_device(wide(path));
+    if (handle.h != INVALID_HANDLE_VALUE) {
+        handle.direct = true;
+        opening.file = std::move(file);
+        return opening;
     }
-    if (handle->h == INVALID_HANDLE_VALUE) {
+    std::string temp;
+    std::wstring wide_temp;
+    bool short_name = false;
+    for (int attempt = 0; attempt < 100 && handle.h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = temp_name(path, short_name);
+        wide_temp = wide(temp);
+        handle.h = CreateFileW(wide_temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle.h != INVALID_HANDLE_VALUE) break;
+        const DWORD code = GetLastError();
+        // The suffix may take the name past what the system allows of a name
+        // or a path, whose limits vary and are told as different errors: a
+        // short name is tried once after any failure.
+        if (code == ERROR_FILE_EXISTS) continue;
+        if (short_name) break;
+        short_name = true;
+    }
+    if (handle.h == INVALID_HANDLE_VALUE) {
         opening.refusal = Refusal::cannot_create;
         opening.error = errno_of(GetLastError());
         return opening;
     }
-    arm(temp, interrupted);
-    opening.file.reset(new MemoFile(path, temp, std::move(handle)));
+    file->temp_ = std::move(temp);
+    arm(wide_temp, interrupted);
+    opening.file = std::move(file);
     return opening;
 }
 
@@ -131,6 +184,11 @@ bool MemoFile::write(const char* src, std::size_t n) {
 }
 
 bool MemoFile::commit(int& error) {
+    if (handle_->direct) {
+        CloseHandle(handle_->h);
+        handle_->h = INVALID_HANDLE_VALUE;
+        return true;
+    }
     const bool flushed = FlushFileBuffers(handle_->h) != 0;
     DWORD code = flushed ? 0 : GetLastError();
     CloseHandle(handle_->h);
@@ -163,7 +221,7 @@ MemoFile::MemoFile(std::string path, std::string temp, std::unique_ptr<Handle> h
     : path_(std::move(path)), temp_(std::move(temp)), handle_(std::move(handle)) {}
 
 MemoFile::~MemoFile() {
-    if (!temp_.empty()) discard();
+    discard();
 }
 
 }  // namespace dostext

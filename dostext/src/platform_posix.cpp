@@ -15,12 +15,13 @@
 namespace dostext {
 
 void prepare_stdio() {
-    // A standard stream that was closed (`>&-`) is held by /dev/null opened
-    // for reading only: writes to it still fail as on a closed one, and the
-    // file the tool opens next cannot take its number and pass for it.
+    // A standard stream that was closed (`<&-`, `>&-`) is held by /dev/null
+    // opened the other way: reads of standard input and writes of the other
+    // two still fail as on a closed one, and the file the tool opens next
+    // cannot take its number and pass for it.
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            const int held = open("/dev/null", O_RDONLY);
+            const int held = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
             if (held >= 0 && held != fd) close(held);
         }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -76,6 +77,19 @@ bool local_date(std::time_t when, CalendarDate& date) {
     if (!localtime_r(&when, &local)) return false;
     date = {static_cast<long long>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday};
     return true;
+}
+
+std::size_t read_some(std::FILE* f, char* dst, std::size_t n) {
+    for (;;) {
+        const std::size_t got = std::fread(dst, 1, n, f);
+        if (!std::ferror(f) || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return got;
+        std::clearerr(f);
+        if (got > 0) return got;
+        if (errno != EINTR) {
+            pollfd ready{fileno(f), POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return 0;
+        }
+    }
 }
 
 bool write_all(std::FILE* f, const char* src, std::size_t n) {

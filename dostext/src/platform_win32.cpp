@@ -116,6 +116,10 @@ bool local_date(std::time_t when, CalendarDate& date) {
     return true;
 }
 
+std::size_t read_some(std::FILE* f, char* dst, std::size_t n) {
+    return std::fread(dst, 1, n, f);
+}
+
 bool write_all(std::FILE* f, const char* src, std::size_t n) {
     // Flushing on every call keeps a failure from hiding in stdio's buffer.
     return std::fwrite(src, 1, n, f) == n && std::fflush(f) == 0;

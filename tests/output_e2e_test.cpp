@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <tuple>
 
 #include "support.hpp"
 #include "tools.hpp"
@@ -109,6 +110,9 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
         {"-o s.dat s.dat", substituted(t.output_is_input, "s.dat")},
         {"-o ./s.dat s.dat", substituted(t.output_is_input, "./s.dat")},
         {"-o s.dat - <s.dat", substituted(t.output_is_input, "s.dat")},
+        // A closed standard input is no empty file.
+        {"-o memo.dat - <&-", t.cannot_read},
+        {"--output= s.dat", substituted(t.cannot_create, "", t.cause_not_found_words)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -166,13 +170,20 @@ TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
 // test fills, so where it stands is known without any clock.
 class StoppedRun {
 public:
-    StoppedRun(const fs::path& dir, const std::string& command) : dir_(dir) {
+    // args name in.fifo as the input; prefix goes before the command (setpriv).
+    StoppedRun(const fs::path& dir, const std::string& command, const std::string& args = "-q -o memo.dat in.fifo",
+               const std::string& prefix = "")
+        : dir_(dir) {
         fifo_ = dir / "in.fifo";
         EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+        if (!prefix.empty()) {
+            EXPECT_EQ(chmod(fifo_.c_str(), 0666), 0);
+        }
         pid_ = fork();
         if (pid_ == 0) {
-            const std::string line =
-                "cd '" + dir.string() + "' && exec " + command + " -q -o memo.dat in.fifo 2>stderr.bin";
+            // No core file from the signals whose default leaves one.
+            const std::string line = "cd '" + dir.string() + "' && ulimit -c 0 && exec " + prefix + " " + command +
+                                     " " + args + " 2>stderr.bin";
             execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -213,6 +224,19 @@ public:
         reaped_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    // The status of a run that ends with its input still open and nothing
+    // fed, as one refused before reading does; -1 if it waits for input.
+    int end_unfed() {
+        for (int i = 0; i < 3000; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
 
 private:
     fs::path dir_, fifo_;
@@ -242,7 +266,7 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
         StoppedRun run(dir.path(), tool().command);
         for (int i = 0; i < c.megabytes; ++i) run.feed(block);
         run.new_file(c.megabytes > 0 ? 64 * 1024 : 0);
-        EXPECT_EQ(run.stop(c.signal), 1);
+        EXPECT_EQ(run.stop(c.signal), 128 + c.signal);  // ended by the signal, as the shell should see
         EXPECT_BYTES(memo(tool().interrupted), support::read_file(dir.path() / "stderr.bin"));
         EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
         EXPECT_TRUE(strays(dir.path(), {"memo.dat", "in.fifo"}).empty());
@@ -259,7 +283,255 @@ TEST_P(OutputE2E, ASignalPartOfTheWayLeavesTheOldMemo) {
     EXPECT_EQ(strays(dir.path(), {"memo.dat", "in.fifo"}), std::vector<std::string>{left});
 }
 
+// Where the name leads: the memo goes into the file a write through the
+// name reaches, as `>` would, and a device or a FIFO stays what it is.
+TEST_P(OutputE2E, TheMemoGoesWhereTheNameLeads) {
+    const std::string command = tool().command;
+    support::TempDir plain_dir;
+    plain_dir.write("s.dat", record(1));
+    const auto plain = support::run_command(plain_dir.path(), command, "-q s.dat");
+    ASSERT_EQ(plain.status, 0);
+    const bool root = geteuid() == 0;
+    // Past what a name may hold once the temporary suffix is added; under
+    // wine within the limit of a path as well.
+    const std::string long_name(250, 'L');
+    // A reader for the FIFO, waited for so that what it got is all there;
+    // bounded, for a tool that would put a file in the FIFO's place.
+    const std::string fifo_reader = "sh -c 'timeout 60 cat ff >got & \"$0\" \"$@\"; s=$?; wait; exit $s' ";
+    enum Where { both, posix, windows };
+    struct Case {
+        const char* name;
+        Where where;
+        bool needs_root;
+        std::string setup;                         // shell commands run in the folder first
+        std::string wrapper;                       // put before the command
+        std::string memo;                          // the -o value
+        std::string check;                         // a shell test that must hold afterwards
+        std::string written;                       // the file that must hold the memo, if any
+        std::initializer_list<std::string> names;  // every name in the folder afterwards
+    } const cases[] = {
+        {"a symbolic link",
+         posix,
+         false,
+         "printf old >real.dat && ln -s real.dat memo.dat",
+         "",
+         "memo.dat",
+         "test -L memo.dat && test \"$(readlink memo.dat)\" = real.dat",
+         "real.dat",
+         {"real.dat", "memo.dat"}},
+        {"a chain of links into a folder",
+         posix,
+         false,
+         "mkdir sub && printf old >sub/real.dat && ln -s real.dat sub/link && ln -s sub/link memo.dat",
+         "",
+         "memo.dat",
+         "test -L memo.dat && test -L sub/link && ! test -L sub/real.dat",
+         "sub/real.dat",
+         {"sub", "memo.dat"}},
+        {"a dangling link",
+         posix,
+         false,
+         "ln -s made.dat memo.dat",
+         "",
+         "memo.dat",
+         "test -L memo.dat",
+         "made.dat",
+         {"made.dat", "memo.dat"}},
+        {"a FIFO", posix, false, "mkfifo ff", fifo_reader, "ff", "test -p ff", "got", {"ff", "got"}},
+        {"a character device", posix, true, "mknod nul c 1 3", "", "nul", "test -c nul", "", {"nul"}},
+        {"the device NUL", windows, false, "", "", "NUL", "true", "", {}},
+        {"a name of 250 bytes", both, false, "", "", long_name, "test -f " + long_name, long_name, {long_name}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.where == (under_wine() ? posix : windows)) continue;
+        if (c.needs_root && !root) continue;  // mknod needs root
+        support::TempDir dir;
+        dir.write("s.dat", record(1));
+        if (!c.setup.empty()) {
+            ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && " + c.setup).c_str()), 0);
+        }
+        const auto r = support::run_command(dir.path(), c.wrapper + command, "-q -o " + c.memo + " s.dat");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES("", r.err);
+        EXPECT_EQ(std::system(("cd '" + dir.path().string() + "' && " + c.check).c_str()), 0) << c.check;
+        if (!c.written.empty()) {
+            EXPECT_BYTES(plain.out, support::read_file(dir.path() / c.written));
+        }
+        std::vector<std::string> names{"s.dat"};
+        names.insert(names.end(), c.names);
+        // No new file left, in the folder or beside a link's target.
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            const std::string name = fs::relative(entry.path(), dir.path()).string();
+            const bool top = name.find('/') == std::string::npos;
+            const bool known = name == "stdout.bin" || name == "stderr.bin" ||
+                               std::find(names.begin(), names.end(), name) != names.end();
+            EXPECT_TRUE(known || !top) << "left: " << name;
+            EXPECT_EQ(name.find(".incomplete-"), std::string::npos) << "left: " << name;
+        }
+    }
+}
+
+// What would fail only at the rename is refused before any input is read:
+// the tool ends while its input is open and nothing has come.
+TEST_P(OutputE2E, WhatCannotBeReplacedIsRefusedBeforeReading) {
+    if (under_wine()) GTEST_SKIP() << "FIFOs and sticky folders are not Windows'";
+    const Tool& t = tool();
+    struct Case {
+        const char* name;
+        std::string args, prefix, err;
+    };
+    std::vector<Case> cases = {
+        {"an empty name", "-q --output= in.fifo", "", substituted(t.cannot_create, "", t.cause_not_found_words)},
+    };
+    if (geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0) {
+        cases.push_back({"another user's memo in a sticky folder", "-q -o shared/memo.dat in.fifo",
+                         "setpriv --reuid=65534 --regid=65534 --clear-groups",
+                         substituted(t.cannot_replace, "shared/memo.dat", t.cause_no_permission_words)});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        fs::create_directory(dir.path() / "shared");
+        fs::permissions(dir.path() / "shared", fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        const auto memo_path = dir.write("shared/memo.dat", old_memo);
+        StoppedRun run(dir.path(), tool().command, c.args, c.prefix);
+        EXPECT_EQ(run.end_unfed(), 1);
+        EXPECT_BYTES(memo(c.err), support::read_file(dir.path() / "stderr.bin"));
+        EXPECT_BYTES(old_memo, support::read_file(memo_path));
+        EXPECT_TRUE(strays(dir.path() / "shared", {"memo.dat"}).empty());
+        EXPECT_TRUE(strays(dir.path(), {"shared", "in.fifo"}).empty());
+    }
+}
+
+TEST_P(OutputE2E, TheMemoKeepsItsOwner) {
+    if (under_wine()) GTEST_SKIP() << "Windows files have no owner here";
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    dir_.write("s.dat", record(1));
+    const auto memo_path = dir_.write("memo.dat", old_memo);
+    ASSERT_EQ(chown(memo_path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(memo_path.c_str(), 0640), 0);
+    ASSERT_EQ(run("-q -o memo.dat s.dat").status, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(memo_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(support::read_file(memo_path), old_memo);
+}
+
+// Some parents hand over a non-blocking standard input: an empty pipe is
+// waited on, not taken for a failed read.
+TEST_P(OutputE2E, NonBlockingStandardInput) {
+    if (under_wine()) GTEST_SKIP() << "wine's pipes are its own";
+    std::string file;
+    for (int i = 0; i < 2000; ++i) file += record(i);
+    dir_.write("s.dat", file);
+    const auto plain = run("-q s.dat");
+    ASSERT_EQ(plain.status, 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[0], 0);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string line =
+            "cd '" + dir_.path().string() + "' && exec " + tool().command + " -q -o memo.dat - 2>stderr.bin";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[0]);
+    // Nothing until the tool is about to read, so that it meets an empty pipe.
+    for (int i = 0; i < 3000 && strays(dir_.path(), {"s.dat", "memo.dat"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (std::size_t done = 0; done < file.size();) {
+        const ssize_t n = write(fds[1], file.data() + done, file.size() - done);
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    close(fds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_BYTES("", support::read_file(dir_.path() / "stderr.bin"));
+    EXPECT_BYTES(plain.out, support::read_file(dir_.path() / "memo.dat"));
+}
+
+// The signals that the run brings on itself: a file size limit, and standard
+// error into a pipe whose reader has gone.
+TEST_P(OutputE2E, ASignalTheRunCausesLeavesTheOldMemo) {
+    if (under_wine()) GTEST_SKIP() << "signals reach wine, not the Windows program";
+    std::string file;
+    for (int i = 0; i < 20000; ++i) file += record(i);  // about a megabyte of memo
+    dir_.write("s.dat", file);
+    dir_.write("memo.dat", old_memo);
+    // A shell of its own waits for the tool, so that what that shell says of
+    // the signal stays out of the tool's standard error.
+    const std::string folder = "cd '" + dir_.path().string() + "' && ";
+    const std::string limited = folder + "{ sh -c 'ulimit -f 64 && ulimit -c 0 && exec \"$0\" \"$@\" 2>err.bin' " +
+                                tool().command + " -q -o memo.dat s.dat; echo $? >status; } 2>/dev/null";
+    ASSERT_EQ(std::system(limited.c_str()), 0);
+    EXPECT_EQ(support::read_file(dir_.path() / "status"), std::to_string(128 + SIGXFSZ) + "\n");
+    EXPECT_BYTES(
+        memo(tool().is_deadline() ? "中断しました. 元のﾒﾓはそのままです.\n" : "中断しました。元のメモはそのままです\n"),
+        support::read_file(dir_.path() / "err.bin"));
+    EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
+    EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat", "status", "err.bin"}).empty());
+
+    if (!tool().is_deadline()) return;  // only the countdown warns once a line
+    // Far more warnings than a pipe holds: the tool waits on the pipe until
+    // its reader has gone, then its next warning meets no reader.
+    std::string bad;
+    for (int i = 0; i < 20000; ++i) bad += "9999/13/31 10:00 *x\r\n";
+    dir_.write("s.dat", bad);
+    const std::string piped = folder + "{ " + tool().command +
+                              " -q -o memo.dat s.dat 2>&1 >/dev/null; echo $? >status; } | head -c1 >/dev/null";
+    ASSERT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_EQ(support::read_file(dir_.path() / "status"), std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
+    EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat", "status", "err.bin"}).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTools, OutputE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),
                          [](const testing::TestParamInfo<const Tool*>& info) { return std::string(info.param->name); });
+
+// Every signal whose default ends the process, sent part of the way: the new
+// file removed, the message told, and the process ended by that signal.
+class SignalE2E : public testing::TestWithParam<std::tuple<const Tool*, int>> {};
+
+TEST_P(SignalE2E, RemovesTheNewFileAndEndsByTheSignal) {
+    if (under_wine()) GTEST_SKIP() << "signals reach wine, not the Windows program";
+    const auto [tool, sig] = GetParam();
+    std::string block;
+    for (int i = 0; i < 20000; ++i) block += record(i);
+    support::TempDir dir;
+    dir.write("memo.dat", old_memo);
+    StoppedRun run(dir.path(), tool->command);
+    run.feed(block);
+    run.new_file(64 * 1024);
+    EXPECT_EQ(run.stop(sig), 128 + sig);
+    EXPECT_BYTES(
+        memo(tool->is_deadline() ? "中断しました. 元のﾒﾓはそのままです.\n" : "中断しました。元のメモはそのままです\n"),
+        support::read_file(dir.path() / "stderr.bin"));
+    EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "memo.dat" || name == "in.fifo" || name == "stderr.bin") << "left: " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTools, SignalE2E,
+                         testing::Combine(testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),
+                                          testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                                          SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF)),
+                         [](const testing::TestParamInfo<std::tuple<const Tool*, int>>& info) {
+                             return std::string(std::get<0>(info.param)->name) + "_" +
+                                    sigabbrev_np(std::get<1>(info.param));
+                         });
 
 }  // namespace

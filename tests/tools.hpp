@@ -42,7 +42,9 @@ struct Tool {
     std::string output_is_input;
     std::string output_is_folder;
     std::string cannot_create;
+    std::string cannot_replace;  // %s: the memo; the second %s, the cause
     // Causes in brackets, in the tool's words.
+    std::string cause_not_found_words;
     std::string cause_no_permission_words;
     std::string cause_too_many_links_words;
     // Messages as they stand.

@@ -33,7 +33,7 @@ std::string ByteSink::shown(std::string_view text) const {
 }
 
 std::size_t FileSource::read(char* dst, std::size_t n) {
-    return std::fread(dst, 1, n, f_);
+    return read_some(f_, dst, n);
 }
 
 bool FileSource::failed() const {

@@ -210,6 +210,9 @@ bool Run::open(const CommandLine& line) {
             case MemoFile::Refusal::cannot_create:
                 tell(texts_.cannot_create, line.output, opening.error);
                 break;
+            case MemoFile::Refusal::cannot_replace:
+                tell(texts_.cannot_replace, line.output, opening.error);
+                break;
         }
         if (!memo_) return false;
     }

@@ -2,6 +2,9 @@
 // A memo that is written whole or not at all: the bytes go into a new file
 // beside the memo, which takes the memo's place in one step once the run has
 // completed. Until then, and after any failure, the old memo stays as it was.
+// A memo named through symbolic links is the file at their end; a device or
+// a FIFO is written into as it is, since a file put in its place would
+// destroy it.
 
 #include <cstdio>
 #include <memory>
@@ -14,17 +17,22 @@ namespace dostext {
 
 class MemoFile final : public ByteSink {
 public:
-    enum class Refusal { none, is_folder, is_input, cannot_create };
+    // cannot_replace: the memo could be written but never put in its
+    // place (a sticky folder, the memo another user's).
+    enum class Refusal { none, is_folder, is_input, cannot_create, cannot_replace };
     struct Opening {
         std::unique_ptr<MemoFile> file;  // null when refused
         Refusal refusal = Refusal::none;
-        int error = 0;  // errno for cannot_create
+        int error = 0;  // errno for cannot_create and cannot_replace
     };
 
-    // Creates the new file for the memo at path, refusing a path that names
-    // a folder or the input itself. interrupted is written on standard error
-    // if a signal (Ctrl-C, SIGTERM) ends the run; the new file is removed
-    // then too.
+    // Creates the new file for the memo at path, refusing an empty path, a
+    // path that names a folder or the input itself, and one that could not
+    // be replaced at the end, so that nothing is read in vain. interrupted
+    // is written on standard error if a signal ends the run; the new file is
+    // removed then too, and the process ends by that signal (on Windows,
+    // where Ctrl-C ends it, with status 1). A signal once the memo is in
+    // place ends it with status 0.
     static Opening create(const char* path, std::FILE* input, std::string_view interrupted);
 
     MemoFile(const MemoFile&) = delete;
@@ -44,7 +52,8 @@ public:
     // no destructors run; safe in a signal handler.
     static void remove_unfinished() noexcept;
 
-    // The new file's name: the memo's, and then what it is.
+    // The new file's name: the memo's, and then what it is; for a name too
+    // long to take more, its first bytes.
     static constexpr std::string_view suffix = ".incomplete-";
 
 private:

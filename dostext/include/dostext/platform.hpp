@@ -105,6 +105,11 @@ struct CalendarDate {
 bool local_date(std::time_t when, CalendarDate& date);
 bool local_date_now(CalendarDate& date);
 
+// Reads up to n bytes from f as fread does, 0 only at the end of the input
+// or on a failure (ferror). A stream that a parent left non-blocking is
+// waited on when empty, not taken to have failed.
+std::size_t read_some(std::FILE* f, char* dst, std::size_t n);
+
 // Writes all n bytes to f, or returns false. A stream that a parent left
 // non-blocking is waited on when full, not taken to have failed.
 bool write_all(std::FILE* f, const char* src, std::size_t n);

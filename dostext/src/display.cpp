@@ -76,9 +76,9 @@ void DisplayConverter::finish_utf16(std::u16string& out) {
 }
 
 void StandardSink::set_encoding(Encoding encoding, Audience audience) {
-    const StreamNature nature = nature_of(f_);
-    const bool ask = encoding == Encoding::automatic && (nature.terminal || audience == Audience::people);
-    form_ = choose_form(nature.console, nature.terminal, ask ? locale_codeset() : "", encoding, audience);
+    const Screen screen = screen_of(f_);
+    const bool ask = encoding == Encoding::automatic && (screen.terminal || audience == Audience::people);
+    form_ = choose_form(screen.console, screen.terminal, ask ? locale_codeset() : "", encoding, audience);
     converter_ = DisplayConverter(form_ == Form::utf8_lf);
 }
 

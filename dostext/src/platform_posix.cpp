@@ -59,7 +59,7 @@ std::string display_name(std::string_view path) {
     return cp932::encode_utf8(path, sjis) ? sjis : std::string(path);
 }
 
-StreamNature nature_of(std::FILE* f) {
+Screen screen_of(std::FILE* f) {
     return {false, isatty(fileno(f)) == 1};
 }
 

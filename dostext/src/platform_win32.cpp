@@ -84,7 +84,7 @@ HANDLE handle_of(std::FILE* f) {
 
 }  // namespace
 
-StreamNature nature_of(std::FILE* f) {
+Screen screen_of(std::FILE* f) {
     DWORD mode = 0;
     // _isatty is also true for NUL and PRN, which are no place to read.
     const bool console = GetConsoleMode(handle_of(f), &mode) != 0;

@@ -78,18 +78,18 @@ Opened open_for_reading(const char* path);
 // Ctrl-Z reach the reader as they are in a file, and unbuffered.
 std::FILE* standard_input();
 
-// What a standard stream is connected to.
-struct StreamNature {
+// Whether a standard stream is a screen, and which kind.
+struct Screen {
     bool console = false;   // a Windows console: GetConsoleMode succeeds on it
     bool terminal = false;  // isatty(); true for a console too
 };
-StreamNature nature_of(std::FILE* f);
+Screen screen_of(std::FILE* f);
 
 // The codeset of the user's locale (LANG, LC_ALL, LC_CTYPE), "UTF-8" for
 // one; the tools' own locale stays "C". Empty where there is none to ask.
 std::string locale_codeset();
 
-// Writes text on the console f is (see nature_of) as it is, whatever the
+// Writes text on the console f is (see screen_of) as it is, whatever the
 // console's code page, which is never changed. False on failure, and always
 // where there are no consoles.
 bool write_console(std::FILE* f, std::u16string_view text);

@@ -502,6 +502,54 @@ INSTANTIATE_TEST_SUITE_P(BothTools, OutputE2E, testing::Values(&support::tarvosk
 
 // Every signal whose default ends the process, sent part of the way: the new
 // file removed, the message told, and the process ended by that signal.
+// Ctrl-C on a terminal stops a shell loop over the tool, as it stops one
+// over cp: bash goes on after a child that exits, and stops only after one
+// that the signal ended.
+TEST_P(OutputE2E, CtrlCStopsAShellLoopAndKeepsTheMemo) {
+    if (under_wine()) GTEST_SKIP() << "Ctrl-C reaches wine, not the Windows program";
+    if (std::system("script -qec true /dev/null >/dev/null 2>&1 </dev/null") != 0 ||
+        std::system("command -v bash >/dev/null") != 0)
+        GTEST_SKIP() << "no script(1) or bash to make a terminal and a loop";
+    support::TempDir dir;
+    dir.write("memo.dat", old_memo);
+    for (const char* name : {"in.fifo", "keys.fifo"}) ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0600), 0);
+    const std::string loop = "for i in 1 2; do " + tool().command + " -q -o memo.dat in.fifo; echo next; done";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string line = "cd '" + dir.path().string() + "' && exec script -qec \"bash -c '" + loop +
+                                 "'\" /dev/null <keys.fifo >shown.bin 2>&1";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const int keys = open((dir.path() / "keys.fifo").c_str(), O_WRONLY);  // the terminal's keyboard
+    const int input = open((dir.path() / "in.fifo").c_str(), O_WRONLY);   // waits for the first run
+    bool started = false;
+    for (int i = 0; i < 3000 && !started; ++i) {
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            started = started || entry.path().filename().string().starts_with("memo.dat.incomplete-");
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(started) << "the first run made no new file";
+    ASSERT_EQ(write(keys, "\x03", 1), 1);
+    // A loop that went on would wait for a second writer forever: bounded.
+    int status = -1;
+    for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    close(input);
+    close(keys);
+    const std::string shown = support::read_file(dir.path() / "shown.bin");
+    EXPECT_EQ(shown.find("next"), std::string::npos) << shown;
+    std::string told = memo(tool().interrupted);
+    told.resize(told.size() - 2);  // the terminal ends its lines its own way
+    EXPECT_NE(shown.find(told), std::string::npos) << support::hex(shown);
+    EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
+    EXPECT_TRUE(strays(dir.path(), {"memo.dat", "in.fifo", "keys.fifo", "shown.bin"}).empty());
+}
+
 class SignalE2E : public testing::TestWithParam<std::tuple<const Tool*, int>> {};
 
 TEST_P(SignalE2E, RemovesTheNewFileAndEndsByTheSignal) {
@@ -515,9 +563,7 @@ TEST_P(SignalE2E, RemovesTheNewFileAndEndsByTheSignal) {
     run.feed(block);
     run.new_file(64 * 1024);
     EXPECT_EQ(run.stop(sig), 128 + sig);
-    EXPECT_BYTES(
-        memo(tool->is_deadline() ? "中断しました. 元のﾒﾓはそのままです.\n" : "中断しました。元のメモはそのままです\n"),
-        support::read_file(dir.path() / "stderr.bin"));
+    EXPECT_BYTES(memo(tool->interrupted), support::read_file(dir.path() / "stderr.bin"));
     EXPECT_BYTES(old_memo, support::read_file(dir.path() / "memo.dat"));
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();

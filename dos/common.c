@@ -147,23 +147,44 @@ static void hold_standard_handles(void)
     }
 }
 
-/* The C library's words for what DOS reports, as the main build shows
- * them, so that a message reads the same on either system. */
-static const char *words_of(int e)
+/* The cause of a failure, for a message that gives one in brackets: the
+ * common ones in the tool's own words, the rest as the main build's C
+ * library says them, so that a message reads the same on either system. */
+static const char *cause_of(int e)
 {
     switch (e) {
     case E_NOT_FOUND:
     case E_NO_PATH:
     case E_BAD_DRIVE:
-        return "No such file or directory";
+        return T_WHY_NOT_FOUND;
+    case E_DENIED:
+        return T_WHY_NO_PERMISSION;
+    case E_WRITE_PROTECT:
+        return T_WHY_READ_ONLY;
+    case E_DISK_FULL:
+        return T_WHY_DISK_FULL;
     case E_TOO_MANY:
         return "Too many open files";
-    case E_DENIED:
-        return "Permission denied";
-    case E_WRITE_PROTECT:
-        return "Read-only file system";
     }
     return "Input/output error";
+}
+
+/* Bits of a handle's device information: a device, and the console's
+ * output. */
+#define D_DEVICE 0x80
+#define D_CONSOLE_OUT 0x02
+
+/* The device information of a handle, or 0 for a file or a bad handle. */
+static unsigned device_of(int h)
+{
+    r.x.ax = 0x4400;
+    r.x.bx = h;
+    return dos() || !(r.x.dx & D_DEVICE) ? 0 : r.x.dx;
+}
+
+int one_screen(void)
+{
+    return device_of(1) & device_of(2) & D_CONSOLE_OUT;
 }
 
 /* ---- Standard error */
@@ -357,76 +378,128 @@ static void problem(struct command *line, char *text, int missing)
     line->problem_is_missing = missing;
 }
 
-/* Options first, GNU style, short ones one at a time; everything after the
- * file is left alone, as the tools always ignored further arguments. */
+/* In a group, the letter alone is named: -x of -qx. */
+static void letter_problem(struct command *line, char letter, int missing)
+{
+    if (line->problem) return;
+    line->letter[0] = '-';
+    line->letter[1] = letter;
+    problem(line, line->letter, missing);
+}
+
+static void take(struct command *line, struct option *o, char *value)
+{
+    switch (o->id) {
+    case O_HELP:
+        line->help = 1;
+        break;
+    case O_VERSION:
+        line->version = 1;
+        break;
+    case O_QUIET:
+        line->quiet = 1;
+        break;
+    case O_OUTPUT:
+        line->output = strcmp(value, "-") == 0 ? (char *)0 : value;
+        break;
+    case O_TODAY:
+        line->today = value;
+        break;
+    case O_WITHIN:
+        line->within = value;
+        break;
+    }
+}
+
+/* Whether the environment DOS gave the program holds POSIXLY_CORRECT,
+ * whatever its value. Read in place, in the environment's segment; ES is
+ * DS again after, as the C library expects. */
+static int posix_order(void)
+{
+    static char name[] = "POSIXLY_CORRECT=";
+    unsigned at = 0, i;
+    int found = 0;
+    if (!__envseg) return 0; /* started with no environment at all */
+    __set_es(__envseg);
+    while (!found && (__peek_es(at) & 0xFF)) {
+        for (i = 0; name[i] && (__peek_es(at + i) & 0xFF) == (unsigned char)name[i]; ++i)
+            ;
+        found = !name[i];
+        while (__peek_es(at++) & 0xFF)
+            ;
+    }
+    __set_es(__get_ds());
+    return found;
+}
+
 void parse_command(int argc, char **argv, struct command *line, int own)
 {
-    int i, is_long;
-    int ended = 0;
-    char *text, *name, *value, *eq;
+    int i;
+    int ended = 0, posix = posix_order();
+    char *text, *group, *value, *eq;
     unsigned length;
     struct option *o;
     memset(line, 0, sizeof *line);
+    /* Each ignored operand goes to a place of argv already read: the file
+     * came before it. */
+    line->ignored = argv + 1;
     for (i = 1; i < argc; ++i) {
         text = argv[i];
-        if (ended || strcmp(text, "-") == 0 || strlen(text) < 2 || text[0] != '-') {
+        if (!ended && strcmp(text, "--") == 0) {
+            ended = 1;
+            continue;
+        }
+        if (ended || text[0] != '-' || !text[1]) {
             /* What DOS users type for help. */
             if (!ended && strcmp(text, "/?") == 0) {
                 line->help = 1;
                 continue;
             }
-            line->file = text;
-            return;
-        }
-        if (strcmp(text, "--") == 0) {
-            ended = 1;
+            if (posix) ended = 1;
+            if (line->file)
+                line->ignored[line->n_ignored++] = text;
+            else
+                line->file = text;
             continue;
         }
-        is_long = text[1] == '-';
-        value = 0;
-        if (is_long) {
-            name = text + 2;
-            eq = strchr(name, '=');
-            length = eq ? (unsigned)(eq - name) : strlen(name);
-            if (eq) value = eq + 1;
-        } else {
-            name = text + 1;
-            length = 1;
-            if (text[2]) value = text + 2;
+        if (text[1] != '-') {
+            /* -qh, -qo FILE, -qoFILE: the rest of a group is the value. */
+            for (group = text + 1; *group; ++group) {
+                o = find_option(0, group, 1, own);
+                if (!o) {
+                    letter_problem(line, *group, 0);
+                    continue;
+                }
+                if (!o->takes_value) {
+                    take(line, o, (char *)0);
+                    continue;
+                }
+                value = group[1] ? group + 1 : i + 1 < argc ? argv[++i] : (char *)0;
+                if (value)
+                    take(line, o, value);
+                else
+                    letter_problem(line, *group, 1);
+                break;
+            }
+            continue;
         }
-        o = length ? find_option(is_long, name, length, own) : 0;
-        /* --quiet=yes, or -qh: no option of ours. */
-        if (!o || (!o->takes_value && value)) {
+        eq = strchr(text + 2, '=');
+        length = eq ? (unsigned)(eq - (text + 2)) : strlen(text + 2);
+        o = find_option(1, text + 2, length, own);
+        /* --quiet=yes: no option of ours. */
+        if (!o || (!o->takes_value && eq)) {
             problem(line, text, 0);
             continue;
         }
-        if (o->takes_value && !value) {
+        value = eq ? eq + 1 : (char *)0;
+        if (o->takes_value && !eq) {
             if (i + 1 >= argc) {
                 problem(line, text, 1);
                 continue;
             }
             value = argv[++i];
         }
-        switch (o->id) {
-        case O_HELP:
-            line->help = 1;
-            break;
-        case O_VERSION:
-            line->version = 1;
-            break;
-        case O_QUIET:
-            line->quiet = 1;
-            break;
-        case O_OUTPUT:
-            line->output = strcmp(value, "-") == 0 ? (char *)0 : value;
-            break;
-        case O_TODAY:
-            line->today = value;
-            break;
-        case O_WITHIN:
-            line->within = value;
-            break;
-        }
+        take(line, o, value);
     }
 }
 
@@ -446,10 +519,11 @@ int answer(struct command *line)
     segread(&sr);
     data_segment = sr.ds;
     hold_standard_handles();
-    if (!line->quiet) say(T_BANNER);
+    /* Who asks for the help or the version wants that alone. */
+    if (!line->quiet && !line->help && !line->version) say(T_BANNER);
     if (line->problem) {
         say_with(line->problem_is_missing ? T_MISSING_VALUE : T_UNKNOWN_OPTION, line->problem, (char *)0);
-        say_usage();
+        say(T_SEE_HELP);
         return 1;
     }
     if (line->help || line->version) {
@@ -467,6 +541,21 @@ int answer(struct command *line)
         say_usage();
         return 1;
     }
+    if (line->n_ignored) {
+        /* The command tail is 127 bytes at most: they fit. */
+        static char names[130];
+        unsigned n = 0, k;
+        int i;
+        for (i = 0; i < line->n_ignored; ++i) {
+            k = strlen(line->ignored[i]);
+            if (n + k + 2 > sizeof names) break;
+            if (n) names[n++] = ' ';
+            memcpy(names + n, line->ignored[i], k);
+            n += k;
+        }
+        names[n] = 0;
+        say_with(T_IGNORED, names, (char *)0);
+    }
     return -1;
 }
 
@@ -482,10 +571,10 @@ int open_input(const char *name)
     return dos_open(name, &in_handle);
 }
 
-void say_not_opened(const char *name, int e)
+void say_not_opened(const char *name, int e, int told)
 {
     unsigned attributes;
-    say(T_NOT_FOUND);
+    if (!told) say(T_NOT_FOUND);
     if (dos_attributes(name, &attributes) == 0 && (attributes & A_FOLDER))
         say_with(T_CAUSE_FOLDER, name, (char *)0);
     else if (e == E_NOT_FOUND || e == E_NO_PATH || e == E_BAD_DRIVE)
@@ -493,7 +582,7 @@ void say_not_opened(const char *name, int e)
     else if (e == E_DENIED)
         say_with(T_CAUSE_NO_PERMISSION, name, (char *)0);
     else
-        say_with(T_CAUSE_OTHER, name, words_of(e));
+        say_with(T_CAUSE_OTHER, name, cause_of(e));
 }
 
 /* ---- The memo file of -o */
@@ -528,7 +617,7 @@ int memo_open(const char *path, const char *input)
     static char full_memo[128], full_input[128];
     int e, k;
     if (strlen(path) >= sizeof memo_path - 1) {
-        say_with(T_CANNOT_CREATE, path, words_of(E_NO_PATH));
+        say_with(T_CANNOT_CREATE, path, T_WHY_NAME_TOO_LONG);
         return 0;
     }
     strcpy(memo_path, path);
@@ -539,7 +628,7 @@ int memo_open(const char *path, const char *input)
         }
         /* DOS would refuse to remove it only after the whole run. */
         if (attributes & A_READ_ONLY) {
-            say_with(T_CANNOT_REPLACE, path, words_of(E_DENIED));
+            say_with(T_CANNOT_REPLACE, path, T_WHY_READ_ONLY);
             return 0;
         }
         if (strcmp(input, "-") != 0 && dos_truename(path, full_memo) == 0 &&
@@ -555,7 +644,7 @@ int memo_open(const char *path, const char *input)
     }
     if (e) {
         memo_handle = -1;
-        say_with(T_CANNOT_CREATE, path, words_of(e));
+        say_with(T_CANNOT_CREATE, path, cause_of(e));
         return 0;
     }
     out_handle = memo_handle;
@@ -581,7 +670,7 @@ int memo_close(int status)
     if (!e) e = dos_rename(memo_temp, memo_path);
     if (!e) return 0;
     dos_delete(memo_temp);
-    say_with(T_CANNOT_REPLACE, memo_path, words_of(e));
+    say_with(T_CANNOT_REPLACE, memo_path, cause_of(e));
     return 1;
 }
 
@@ -643,7 +732,7 @@ void sniff_utf8(void)
     long start = in_offset;
     r.x.ax = 0x4400;
     r.x.bx = in_handle;
-    if (dos() || (r.x.dx & 0x80)) return; /* a device: read once only */
+    if (dos() || (r.x.dx & D_DEVICE)) return; /* a device: read once only */
     while (verdict < 0 && left) {
         if (dos_read(in_handle, in_buf, left < IN_SIZE ? (unsigned)left : IN_SIZE, &got) || got == 0) break;
         p = (unsigned char *)in_buf;

@@ -18,6 +18,7 @@
 #define E_BAD_HANDLE 6
 #define E_BAD_DRIVE 15
 #define E_WRITE_PROTECT 19
+#define E_DISK_FULL 39
 #define E_EXISTS 80
 
 #define A_READ_ONLY 0x01
@@ -84,24 +85,34 @@ struct command {
     int quiet;
     int help;
     int version;
-    char *file;   /* "-": standard input; null: none named */
+    char *file;     /* "-": standard input; null: none named */
+    char **ignored; /* the operands after the file, which are not read */
+    int n_ignored;
     char *output; /* -o FILE; null: standard output (also for "-o -") */
     char *today;  /* --today's value, for TARVOSK */
     char *within; /* --within's value, for TARVOSK */
-    char *problem;
+    char *problem; /* the first unknown option or missing value, as named */
     int problem_is_missing; /* else an unknown option */
+    char letter[3]; /* the name of a problem in a group of short options */
 };
 
+/* Options anywhere before --, GNU style, short ones grouped; with
+ * POSIXLY_CORRECT in the environment, the first operand ends them. The
+ * ignored operands are kept in argv itself. */
 void parse_command(int argc, char **argv, struct command *line, int own_options);
-/* The banner unless quiet, then the answer to a problem, --help or
- * --version or a missing file: the exit status, or -1 when the run goes on. */
+/* The banner unless quiet or asked for help or the version, then the
+ * answer to a problem, --help or --version or a missing file, and the
+ * warning about operands that are not read: the exit status, or -1 when
+ * the run goes on. */
 int answer(struct command *line);
 void say_usage(void);
 
 /* Opens the input ("-": standard input); 0 or the DOS error. */
 int open_input(const char *name);
-/* The tool's words for a file that cannot be opened, then why. */
-void say_not_opened(const char *name, int e);
+/* The tool's words for a file that cannot be opened, unless told, then why. */
+void say_not_opened(const char *name, int e, int told);
+/* Standard output and standard error are both the console: one screen. */
+int one_screen(void);
 
 /* Sets out_handle to a new file beside the memo, or tells why not and
  * returns 0. */

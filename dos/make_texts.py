@@ -9,7 +9,7 @@ source as bytes, so each byte is spelt out.
 COMMON = [
     ("memo_line_1", "  標準出力へ表示します。これをメモデータにしてAldomixの\n"),
     ("memo_line_2", "  中から呼び出したいときは上の例のようにﾘﾀﾞｲﾚｸﾄしておきます\n\n"),
-    ("opt_head", "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名より前に):\n"),
+    ("opt_head", "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名の後にも):\n"),
     ("opt_help", "  -h, --help            この説明を表示します\n"),
     ("opt_version", "  --version             版を表示します\n"),
     ("opt_quiet", "  -q, --quiet           ﾊﾞﾅｰを表示しません\n"),
@@ -44,6 +44,8 @@ TARVOSK = [
     ("zen_space", "　"),
     ("unknown_option", "%s というｵﾌﾟｼｮﾝはありません.\n"),
     ("missing_value", "ｵﾌﾟｼｮﾝ %s には値が要ります.\n"),
+    ("see_help", "使い方は tarvosk --help で表示します.\n"),
+    ("ignored", "%s は読みません. 読むﾌｧｲﾙは1つです.\n"),
     ("bad_today", "--today=%s は正しい日付ではありません.\n"),
     ("bad_within", "--within=%s は 0 から 99999 までの日数ではありません.\n"),
     ("cause_not_found", "%s: ﾌｧｲﾙがありません.\n"),
@@ -56,6 +58,13 @@ TARVOSK = [
     ("cannot_create", "%s: ﾒﾓを作れません (%s).\n"),
     ("cannot_replace", "%s: ﾒﾓを置き換えられません (%s). 元のﾒﾓはそのままです.\n"),
     ("interrupted", "中断しました. 元のﾒﾓはそのままです.\n"),
+    # The causes that a message gives in brackets, in the tool's own words;
+    # what DOS reports otherwise is said as the main build's system says it.
+    ("why_not_found", "ﾌｧｲﾙかﾌｫﾙﾀﾞがありません"),
+    ("why_no_permission", "権限がありません"),
+    ("why_disk_full", "ﾃﾞｨｽｸがいっぱいです"),
+    ("why_read_only", "読み取り専用です"),
+    ("why_name_too_long", "名前が長すぎます"),
 ]
 
 QORIVEN = [
@@ -70,6 +79,8 @@ QORIVEN = [
     ("memo_cannot_write", "メモファイルへ書き込めません。元のメモはそのままです\n"),
     ("unknown_option", "%s というオプションはありません\n"),
     ("missing_value", "オプション %s には値が要ります\n"),
+    ("see_help", "使い方は qoriven --help で表示します\n"),
+    ("ignored", "%s は読みません。読むファイルは1つです\n"),
     ("cause_not_found", "%s: ファイルがありません\n"),
     ("cause_no_permission", "%s: 読む権限がありません\n"),
     ("cause_folder", "%s: フォルダです\n"),
@@ -80,6 +91,11 @@ QORIVEN = [
     ("cannot_create", "%s: メモを作れません (%s)\n"),
     ("cannot_replace", "%s: メモを置き換えられません (%s)。元のメモはそのままです\n"),
     ("interrupted", "中断しました。元のメモはそのままです\n"),
+    ("why_not_found", "ファイルかフォルダがありません"),
+    ("why_no_permission", "権限がありません"),
+    ("why_disk_full", "ディスクがいっぱいです"),
+    ("why_read_only", "読み取り専用です"),
+    ("why_name_too_long", "名前が長すぎます"),
 ]
 
 

@@ -196,19 +196,23 @@ static void scan(void)
 int main(int argc, char **argv)
 {
     struct command line;
-    int status, e;
+    int status, e, told;
     parse_command(argc, argv, &line, 0);
     status = answer(&line);
     if (status >= 0) return status;
     e = open_input(line.file);
     if (e) {
-        /* The memo says so, as the host's users know it; a memo file of -o
-         * keeps what it held. */
+        /* The memo says so, as the host's users know it; standard error
+         * too, for whoever watches the run with the memo redirected, but
+         * once on a screen that shows both. A memo file of -o keeps what
+         * it held. */
+        told = 0;
         if (!line.output) {
             out_text(T_NOT_FOUND);
             if (!out_flush()) say(T_CANNOT_WRITE);
+            told = out_ok && one_screen();
         }
-        say_not_opened(line.file, e);
+        say_not_opened(line.file, e, told);
         return 1;
     }
     if (line.output && !memo_open(line.output, line.file)) return 1;

@@ -2,10 +2,12 @@
  * COMMAND.COM cannot send standard error to a file. Each line of the list
  * (CASES.TXT unless named) is
  *
- *     NAME|FOLDER|PROGRAM|STDIN|STDOUT|ARGUMENTS
+ *     NAME|FOLDER|PROGRAM|STDIN|STDOUT|ENVIRONMENT|ARGUMENTS
  *
  * PROGRAM runs in FOLDER (the current one when empty) with ARGUMENTS and
- * standard input from STDIN (NUL when empty); its standard output goes to
+ * standard input from STDIN (NUL when empty), and with ENVIRONMENT, words
+ * NAME=VALUE between spaces, as its whole environment (the runner's own
+ * when empty); its standard output goes to
  * STDOUT (NAME.1 when empty, no handle at all for "-"), its standard error
  * to NAME.2, and its exit status, in decimal, to NAME.RC. Names are
  * taken in FOLDER; NAME is best a full one. */
@@ -82,7 +84,30 @@ static unsigned block[7];
 static char tail[130];
 static char fcb[16];
 
-static int run(const char *program, const char *arguments)
+/* A new environment starts a paragraph: its strings, an empty one, then
+ * (DOS 3 and later) a count of 1 and the program's name. 0 for ours. */
+static char environment[400];
+
+static unsigned make_environment(const char *words, const char *program)
+{
+    unsigned at = (unsigned)environment, n;
+    char *p;
+    if (!*words) return 0;
+    at = (at + 15) & ~15u;
+    p = (char *)at;
+    n = strlen(words);
+    if (n + strlen(program) + 6 > sizeof environment - 16) return 0;
+    memcpy(p, words, n + 1);
+    for (; *p; ++p)
+        if (*p == ' ') *p = 0;
+    *++p = 0;
+    *++p = 1;
+    *++p = 0;
+    strcpy(p + 1, program);
+    return sr.ds + (at >> 4);
+}
+
+static int run(const char *program, const char *words, const char *arguments)
 {
     unsigned n = strlen(arguments);
     if (n > 126) n = 126;
@@ -90,7 +115,7 @@ static int run(const char *program, const char *arguments)
     tail[1] = ' ';
     memcpy(tail + 2, arguments, n);
     tail[n + 2] = '\r';
-    block[0] = 0;
+    block[0] = make_environment(words, program);
     block[1] = (unsigned)tail;
     block[2] = sr.ds;
     block[3] = (unsigned)fcb;
@@ -110,16 +135,16 @@ static char name[80], out_name[84], err_name[84], rc_name[84];
 
 static void one_case(char *line)
 {
-    char *field[6];
+    char *field[7];
     int k, in, out, err, saved[3], status;
     char digits[8];
-    for (k = 0; k < 5; ++k) {
+    for (k = 0; k < 6; ++k) {
         field[k] = line;
         line = strchr(line, '|');
         if (!line) return;
         *line++ = 0;
     }
-    field[5] = line;
+    field[6] = line;
     strcpy(name, field[0]);
     strcpy(out_name, name);
     strcat(out_name, ".1");
@@ -143,7 +168,7 @@ static void one_case(char *line)
     if (out >= 0) close_handle(out);
     close_handle(err);
 
-    status = run(field[2], field[5]);
+    status = run(field[2], field[5], field[6]);
 
     for (k = 0; k < 3; ++k) {
         force(saved[k], k);

@@ -325,7 +325,7 @@ int main(int argc, char **argv)
     today = nissuu(y, m, d);
     e = open_input(line.file);
     if (e) {
-        say_not_opened(line.file, e);
+        say_not_opened(line.file, e, 0);
         return 1;
     }
     if (line.output && !memo_open(line.output, line.file)) return 1;

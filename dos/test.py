@@ -41,8 +41,9 @@ class Case:
     compared; folder: a folder whose names after the run are compared."""
 
     def __init__(self, group, tool, args, files=None, stdin=None, stdout=None, memos=(), folder=None,
-                 linux_prefix="", expect=None, expect_files=None, note="", full_disk=False):
+                 linux_prefix="", expect=None, expect_files=None, note="", full_disk=False, env=None):
         self.group, self.tool, self.args = group, tool, list(args)
+        self.env = env or {}  # added to the environment, on both sides
         self.files = files or {}
         self.stdin, self.stdout = stdin, stdout
         self.memos, self.folder = list(memos), folder
@@ -67,6 +68,14 @@ def dos_help(result):
     line = HELP_ENCODING_LINE.replace(b"\n", b"\r\n")
     assert line in out, "the Linux build's --help has no --encoding line"
     return out.replace(line, dos_line.replace(b"\n", b"\r\n")), err, status
+
+
+def dos_line_end(result):
+    """--version ends its line as the system does, and DOS ends its lines
+    with CR LF where Linux has LF."""
+    out, err, status = result
+    assert out.endswith(b"\n") and not out.endswith(b"\r\n"), "the Linux build's --version has no LF at its end"
+    return out[:-1] + b"\r\n", err, status
 
 
 def unknown_as(tool, given):
@@ -125,6 +134,22 @@ def main_build_text(tool, name):
     return c_literal(m.group(1))
 
 
+def main_build_cause(tool, index):
+    """The Shift_JIS of one of the tool's own words for a cause, by its
+    place in the main build's list of them."""
+    path = os.path.join(ROOT, "deadline" if tool == "tarvosk" else "meeting", "texts.hpp")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    m = re.search(r"\bcauses\[\] = \{(.*?)\n\};", source, re.S)
+    if not m:
+        return None
+    entries = re.findall(r"\{((?:\s*\"(?:[^\"\\]|\\.)*\")+),", m.group(1))
+    return c_literal(entries[index]) if index < len(entries) else None
+
+
+CAUSE_READ_ONLY = 4
+
+
 def rec(date, text, marker="*"):
     return date.encode() + b" 09:30 " + marker.encode() + sjis(text) + b"\r\n"
 
@@ -138,17 +163,30 @@ def e2e_cases(today):
     both = ("tarvosk", "qoriven")
     far = {"S.DAT": FAR}
 
-    # The command line, before any file is read.
+    # The command line, before any file is read: options anywhere before
+    # --, short ones grouped, the operands after the file told and left.
+    posix = {"POSIXLY_CORRECT": "1"}
     for tool in both:
-        for args in (["--version"], ["-q", "--version"], ["-x"], ["-q", "--bogus", "S.DAT"],
-                     ["--quiet=yes", "S.DAT"], ["-qh"], ["--"], ["-q"], [], ["-o"], ["--output"]):
-            cases.append(Case("command line", tool, args, far))
+        for args, env in (
+                (["-x"], None), (["-q", "--bogus", "S.DAT"], None), (["--quiet=yes", "S.DAT"], None),
+                (["--"], None), (["-q"], None), ([], None), (["-o"], None), (["--output"], None),
+                (["-qx", "S.DAT"], None), (["-xq", "S.DAT"], None), (["-qo"], None), (["S.DAT", "-qo"], None),
+                (["S.DAT", "--bogus"], None), (["S.DAT", "-q"], None), (["S.DAT", "-x", "--bogus"], None),
+                (["--bogus", "--help"], None), (["-x", "--version"], None), (["-q", "S.DAT", "--today"], None),
+                (["S.DAT", "A.DAT", "-q", "B.DAT"], None), (["-q", "--", "S.DAT", "-q", "--"], None),
+                (["-q", "S.DAT", "--", "-x", "/?"], None), (["-q", "--", "/?"], None),
+                (["S.DAT", "-q"], posix), (["-q", "S.DAT", "-x", "--", "-h"], posix),
+                (["-q", "--", "S.DAT", "-q"], posix), (["--bogus", "S.DAT"], posix), (["-qo"], posix)):
+            cases.append(Case("command line", tool, args, far, env=env))
+        for args in (["--version"], ["-q", "--version"], ["S.DAT", "--version"]):
+            cases.append(Case("command line", tool, args, far, expect=dos_line_end))
         # DOS has no choice of encoding: the option is one it does not know.
         for value in ("sjis", "utf-8"):
             given = "--encoding=" + value
             cases.append(Case("command line", tool, [given, "S.DAT"], far,
                               expect=lambda r, t=tool, given=given: unknown_as(t, given)))
-        for args in (["--help"], ["-h", "MISSING.DAT"], ["--quiet", "-h"]):
+        for args in (["--help"], ["-h", "MISSING.DAT"], ["--quiet", "-h"], ["-qh"], ["MISSING.DAT", "--help"],
+                     ["--version", "-h"]):
             cases.append(Case("command line", tool, args, far, expect=dos_help))
         # What DOS users type for help; the Linux build takes it for a file.
         cases.append(Case("command line", tool, ["/?"], far,
@@ -171,7 +209,11 @@ def e2e_cases(today):
         cases.append(Case(g, tool, ["S.DAT"], far))
         cases.append(Case(g, tool, ["--quiet", "S.DAT"], far))
         cases.append(Case(g, tool, ["S.DAT", "IGNORED", "-x"], far))
-
+        cases.append(Case(g, tool, ["S.DAT", "IGNORED", "OTHER.DAT"], far))
+        # The not-found message goes to both streams unless both are the
+        # console: a device that is not one, or the console for one only.
+        for out in ("CON", "NUL"):
+            cases.append(Case(g, tool, ["-q", "MISSING.DAT"], stdout=out))
     # Writes that fail: no standard output at all, or a full disk. Under
     # dosbox a full disk is only seen by a write bigger than the C
     # library's buffer of its host: the output here is 200 KB.
@@ -250,13 +292,16 @@ def e2e_cases(today):
                      ["-q", "-o", "-", "S.DAT"], ["-q", "-o", "M/MEMO.DAT", "MISSING.DAT"],
                      ["-q", "-o", "M/FOLDER", "S.DAT"], ["-q", "-o", "S.DAT", "S.DAT"],
                      ["-q", "-o", "./S.DAT", "S.DAT"], ["-q", "-oM/MEMO.DAT", "S.DAT"],
-                     ["-q", "-o", "Q:/MEMO.DAT", "S.DAT"], ["-q", "-o", "NOPE/MEMO.DAT", "S.DAT"]):
+                     ["-q", "-o", "Q:/MEMO.DAT", "S.DAT"], ["-q", "-o", "NOPE/MEMO.DAT", "S.DAT"],
+                     ["-qo", "M/MEMO.DAT", "S.DAT"], ["S.DAT", "-qoM/MEMO.DAT"], ["S.DAT", "-q", "--output", "M/NEW.DAT"]):
             cases.append(Case(g, tool, args, dict(s), memos=["M/MEMO.DAT", "M/NEW.DAT", "S.DAT"], folder="M"))
         cases.append(Case(g, tool, ["-q", "-o", "E:MEMO.DAT", "S.DAT"], {"S.DAT": big}, memos=["E:MEMO.DAT"],
                           linux_prefix='ulimit -f 64 && trap "" XFSZ &&', note="a full disk", full_disk=True))
+        # The attribute says what it is: read-only.
         cannot_replace = main_build_text(tool, "cannot_replace")
-        if cannot_replace:
-            told = cannot_replace.replace(b"%s", b"A:RO.DAT", 1).replace(b"%s", b"Permission denied", 1)
+        read_only = main_build_cause(tool, CAUSE_READ_ONLY)
+        if cannot_replace and read_only:
+            told = cannot_replace.replace(b"%s", b"A:RO.DAT", 1).replace(b"%s", read_only, 1)
             cases.append(Case(g, tool, ["-q", "-o", "A:RO.DAT", "S.DAT"], {"S.DAT": big}, memos=["A:RO.DAT"],
                               expect=lambda r, told=told: (b"", told.replace(b"\n", b"\r\n"), 1),
                               expect_files={"A:RO.DAT": b"the old memo\r\n"},
@@ -361,21 +406,25 @@ LINUX = {}
 LINUX_DIR = ["/"]
 
 
-def run_linux_now(tool, args, stdin=None, stdout=None, prefix="", d=None):
+def run_linux_now(tool, args, stdin=None, stdout=None, prefix="", d=None, env=None):
     """The Linux build's standard output, standard error and status."""
     d = d or LINUX_DIR[0]
     quoted = " ".join("'" + a.replace("'", "'\\''") + "'" for a in args)
     redirect = ""
     if stdout == "-":
         redirect = " >&-"
+    elif stdout in ("CON", "NUL"):
+        redirect = " >/dev/null"  # DOS's devices: nothing of it comes back
     elif stdout:
         redirect = " >/dev/full"
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         # Arguments go as bytes: a name in Shift_JIS stays those bytes.
         command = "%s exec %s %s <%s%s" % (prefix, LINUX[tool], quoted, "'" + (stdin or "/dev/null") + "'", redirect)
         cmd = command.encode("latin-1")
-        p = subprocess.run([b"/bin/sh", b"-c", cmd], cwd=d, stdout=out, stderr=err,
-                           env=dict(os.environ, LC_ALL="C"))
+        environment = dict(os.environ, LC_ALL="C")
+        environment.pop("POSIXLY_CORRECT", None)  # only where a case sets it
+        environment.update(env or {})
+        p = subprocess.run([b"/bin/sh", b"-c", cmd], cwd=d, stdout=out, stderr=err, env=environment)
         out.seek(0)
         err.seek(0)
         return out.read(), err.read(), p.returncode
@@ -530,7 +579,7 @@ def main():
         if c.group != "differential":
             place(here, c.files)
         place(here, {m: old for m in c.memos if m[:2] in ("A:", "E:")})
-        r = run_linux_now(c.tool, c.args, c.stdin, c.stdout, c.linux_prefix, here)
+        r = run_linux_now(c.tool, c.args, c.stdin, c.stdout, c.linux_prefix, here, c.env)
         if c.expect:
             r = c.expect(r)
         files = snapshot(here, c)
@@ -545,7 +594,8 @@ def main():
         os.makedirs(os.path.join(dos_root, c.dir), exist_ok=True)
         place(os.path.join(dos_root, c.dir), c.files)
         program = {"tarvosk": "C:\\TARVOSK.COM", "qoriven": "C:\\QORIVEN.COM"}[c.tool]
-        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", " ".join(c.args)]))
+        words = " ".join("%s=%s" % item for item in sorted(c.env.items()))
+        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", words, " ".join(c.args)]))
     with open(os.path.join(dos_root, "CASES.TXT"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
     with open(os.path.join(dos_root, "RUN.BAT"), "wb") as f:
@@ -595,7 +645,8 @@ def main():
             n[1] += 1
             failed += 1
             if n[1] <= 10:
-                print("FAIL %s: %s %s%s" % (c.group, c.tool, " ".join(c.args), " (%s)" % c.note if c.note else ""))
+                print("FAIL %s: %s%s %s%s" % (c.group, "".join("%s=%s " % e for e in sorted(c.env.items())), c.tool,
+                                              " ".join(c.args), " (%s)" % c.note if c.note else ""))
                 print("  in %s" % os.path.join(here, ""))
                 print("\n".join(problems))
     for g, (n, bad) in groups.items():

@@ -57,8 +57,8 @@ drive() {
       shift
       for tool in tarvosk qoriven; do
         __load_completion "$tool"
-        spec=$(complete -p "$tool" 2>/dev/null) || { echo "FAIL: no completion loaded for $tool"; exit 1; }
-        [[ $spec =~ -F\ ([^ ]+) ]] || { echo "FAIL: $tool: $spec"; exit 1; }
+        compspec=$(complete -p "$tool" 2>/dev/null) || { echo "FAIL: no completion loaded for $tool"; exit 1; }
+        [[ $compspec =~ -F\ ([^ ]+) ]] || { echo "FAIL: $tool: $compspec"; exit 1; }
         declare -g "fn_$tool=${BASH_REMATCH[1]}"
       done
       status=0
@@ -133,12 +133,12 @@ if command -v zsh >/dev/null; then
     zsh -n "$prefix/share/zsh/site-functions/$f" || fail "zsh -n $f"
   done
   # Without driving zsh's completion system, each option of --help and each
-  # encoding must at least stand in the file as an option spec or a value.
+  # encoding must at least stand in the file as an option specification or a value.
   for tool in tarvosk qoriven; do
     file=$prefix/share/zsh/site-functions/_$tool options_var=${tool}_options
     for opt in ${!options_var}; do
       grep -qF -e "{$opt," -e ",$opt}" -e ")$opt[" -e ")$opt+[" -e "'$opt[" -e "\"$opt[" "$file" ||
-        fail "_$tool has no spec for $opt"
+        fail "_$tool has no completion for $opt"
     done
     values=" $(sed -n 's/^local -a encodings=(\(.*\))$/\1/p' "$file") "
     for e in $encodings; do

@@ -19,7 +19,14 @@ std::size_t jstrstr(std::string_view s, std::string_view key) {
     return jstrstr_from_candidate(s, key, find_bytes(s, key, 0));
 }
 
-std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate) {
+bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary) {
+    std::size_t i = pos;
+    while (i > boundary && dostext::is_lead(s[i - 1])) --i;
+    return (pos - i) % 2 == 0;
+}
+
+std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate,
+                                   std::size_t boundary) {
     if (candidate == npos) return npos;
     const std::size_t last = s.size() - key.size();  // the last place the key fits
     // Read from the start, s splits into characters: a lead byte takes the
@@ -28,7 +35,6 @@ std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std
     // just before a candidate decides whether it starts one: an even run
     // does. The run is counted back no further than the last position known
     // to start a character, so hostile lines of lead bytes stay linear.
-    std::size_t boundary = 0;
     for (std::size_t p = candidate; p != npos; p = find_bytes(s, key, boundary)) {
         std::size_t i = p;
         while (i > boundary && dostext::is_lead(s[i - 1])) --i;

@@ -99,7 +99,7 @@ void Meetings::look(const dostext::Chunk& chunk, std::string_view text, bool cut
         const std::uint64_t key_end = *chunk.offset + static_cast<std::uint64_t>(at + std::ptrdiff_t(key_.size()));
         if (!write_again(key_end)) return;
         written = static_cast<std::size_t>(at) + key_.size();
-    } else {
+    } else if (held_size_ > 0) {
         out_.put({held_.data(), held_size_});
     }
     out_.put(text.substr(written));

@@ -184,7 +184,8 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
         for (std::size_t length = max - 3; length <= 3 * max + 2; ++length) {
             for (const std::string& end : {"\r\n"s, "\n"s, "\r\r\n"s, "\r"s, ""s}) {
                 inputs.push_back(std::string(length, 'x') + end + "next\r\n");
-                std::string nul(length, '\r');  // CRs all through, one a NUL
+                inputs.push_back(std::string(length, 'x') + end);  // the last line
+                std::string nul(length, '\r');                     // CRs all through, one a NUL
                 nul[length / 2] = '\0';
                 inputs.push_back(nul + end + "\x1a" + "after");
             }

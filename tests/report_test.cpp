@@ -189,7 +189,7 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
     for (std::size_t length = 0; length < 100; length += 7)
         file +=
             rec("1993/05/12", '*', std::string(length, 'w') + "\r") + rec("1994/00/01", '*', std::string(length, 'v'));
-    file += rec("1993/05/12", '*', "last, no line end", "");
+    file += rec("1993/05/12", '*', "last, no line end, " + std::string(200, 'u'), "");
     const auto expected = support::plain_report(file, 1993, 5, 12);
     for (const std::size_t block : {1, 2, 3, 5, 8}) {
         for (const std::size_t read : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {

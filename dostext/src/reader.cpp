@@ -57,12 +57,10 @@ Chunk LineReader::next_chunk() {
         scanned_ = end_;
         if (done_) return pos_ < end_ ? hand_out(end_, true) : Chunk{{}, true, true, std::nullopt};
         // A line that fills the whole buffer goes out as a piece, and once it
-        // has, the rest of it as it comes, a block at a time: all but a last
-        // CR, which may be the first half of a CR LF.
-        if ((pos_ == 0 && end_ == max_) || (in_line_ && end_ - pos_ > 1)) {
-            const std::size_t stop = buf_.data()[end_ - 1] == '\r' ? end_ - 1 : end_;
-            if (stop > pos_) return hand_out(stop, false);
-        }
+        // has, the rest of it as it comes, a block at a time: all but the last
+        // byte, which goes with the next piece, so that the line's end, a CR
+        // LF or the input's, always comes with a byte of the line.
+        if ((pos_ == 0 && end_ == max_) || (in_line_ && end_ - pos_ > 1)) return hand_out(end_ - 1, false);
         fill();
     }
 }

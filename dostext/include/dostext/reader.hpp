@@ -56,8 +56,9 @@ constexpr bool text_reaches(std::string_view chunk, std::size_t start, std::size
 // What the reader hands out: whole lines, or a piece of a line too long for
 // its buffer. A long line comes as a first piece, any number of middle
 // pieces and a last piece, which ends the line and may go on with whole
-// lines. A piece never ends in the CR of a CR LF: that CR waits for its LF,
-// so a line's end is always seen whole in one chunk.
+// lines. A piece keeps its last byte back for the next, so a line's end is
+// always seen in a chunk that holds some of the line: the CR of a CR LF is
+// never apart from its LF, nor the end of the input from the line.
 struct Chunk {
     std::string_view bytes;  // never empty
     // Whether bytes[0] starts a line; if not, the bytes up to the first LF

@@ -146,7 +146,8 @@ void Countdown::scan(const dostext::Chunk& piece) {
         }
         from = go_on(piece);
         if (from == chunk.size()) {
-            lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
+            // A piece that ends no line holds no LF to count.
+            if (piece.ends_line) lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
             counted_ = 0;
             return;
         }
@@ -169,7 +170,9 @@ std::size_t Countdown::go_on(const dostext::Chunk& piece) {
     const std::string_view chunk = piece.bytes;
     // The line's first part: its text, up to a NUL or the CR of its CR LF,
     // which the reader never leaves apart from its LF.
-    const dostext::LineSpan line = dostext::line_around(chunk, 0);
+    // A line passed over has nothing to look at but its end.
+    if (open_ == Open::passed && !piece.ends_line) return chunk.size();
+    const dostext::LineSpan line = dostext::first_line(piece);
     std::string_view text = line.text(chunk);
     const bool cut = line.content_end < line.raw_end(chunk);  // by a NUL
     const bool ends = line.has_lf || piece.ends_line;

@@ -55,7 +55,9 @@ void Meetings::begin(const dostext::Chunk& chunk) {
 
 std::size_t Meetings::go_on(const dostext::Chunk& chunk) {
     const std::string_view bytes = chunk.bytes;
-    const dostext::LineSpan line = dostext::line_around(bytes, 0);
+    // A line passed over has nothing to look at but its end.
+    if (state_ == State::passed && !chunk.ends_line) return bytes.size();
+    const dostext::LineSpan line = dostext::first_line(chunk);
     const std::string_view text = line.text(bytes);
     const bool cut = line.content_end < line.raw_end(bytes);  // by a NUL
     const bool ends = line.has_lf || chunk.ends_line;

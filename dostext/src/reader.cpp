@@ -46,6 +46,14 @@ LineSpan line_around(std::string_view chunk, std::size_t pos) {
     return line;
 }
 
+LineSpan first_line(const Chunk& chunk) {
+    if (chunk.ends_line) return line_around(chunk.bytes, 0);
+    const std::string_view bytes = chunk.bytes;
+    const void* const nul = std::memchr(bytes.data(), '\0', bytes.size());
+    const std::size_t end = bytes.size();
+    return {0, end, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : end, false};
+}
+
 LineReader::LineReader(ByteSource& source, std::size_t block)
     : source_(source), block_(std::max<std::size_t>(block, 1)), max_(block_ * max_blocks) {}
 

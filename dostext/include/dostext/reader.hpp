@@ -71,6 +71,10 @@ struct Chunk {
     std::optional<std::uint64_t> offset;
 };
 
+// The first line of chunk, or the part of a line that it holds: a chunk
+// that ends no line holds no LF, so only a NUL is looked for in it.
+LineSpan first_line(const Chunk& chunk);
+
 class LineReader {
 public:
     static constexpr std::size_t default_block = 64 * 1024;

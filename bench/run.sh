@@ -213,7 +213,7 @@ rss_pipe() { /usr/bin/time -f %M sh -c 'cat "$1" | "$0" -' "$@" 2>&1 >/dev/null 
 rss_endless() {  # the peak of a run on /dev/zero, stopped after a while
   local seconds=10
   [ "$mode" = smoke ] && seconds=1
-  /usr/bin/time -f %M timeout -s INT "$seconds" "$@" /dev/zero 2>&1 >/dev/null | tail -n 1
+  { /usr/bin/time -f %M timeout -s INT "$seconds" "$@" /dev/zero 2>&1 >/dev/null || true; } | tail -n 1
 }
 rss_cut_tarvosk=$(rss "$tarvosk" "$data/cut_lines.dat")
 rss_meeting_line=$(rss "$qoriven" "$data/meeting_line.dat")

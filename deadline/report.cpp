@@ -168,10 +168,10 @@ void Countdown::scan(const dostext::Chunk& piece) {
 
 std::size_t Countdown::go_on(const dostext::Chunk& piece) {
     const std::string_view chunk = piece.bytes;
-    // The line's first part: its text, up to a NUL or the CR of its CR LF,
-    // which the reader never leaves apart from its LF.
     // A line passed over has nothing to look at but its end.
     if (open_ == Open::passed && !piece.ends_line) return chunk.size();
+    // The line's part in this chunk: its text, up to a NUL or the CR of its
+    // CR LF, which the reader never leaves apart from its LF.
     const dostext::LineSpan line = dostext::first_line(piece);
     std::string_view text = line.text(chunk);
     const bool cut = line.content_end < line.raw_end(chunk);  // by a NUL
@@ -264,16 +264,28 @@ Verdict Countdown::judge(std::string_view head, Due& due) const {
 }
 
 bool Countdown::report_record(std::string_view chunk, std::size_t start) {
+    using dostext::mid;
+    using dostext::to_int16;
     // The fields lie in the record's first 18 bytes, which are all its own:
-    // the end of its line is looked for only when it is reported.
-    Due due;
-    const Verdict verdict = judge(chunk.substr(start, marker_offset + 1), due);
-    if (verdict != Verdict::due) return verdict == Verdict::passed;
+    // the end of its line is looked for only when it is reported. judge()
+    // says the same for a line in pieces; written out here again, the fields
+    // stay in registers: a dense report took a tenth longer through judge().
+    const std::string_view head = chunk.substr(start, marker_offset + 1);
+    const std::string_view sm = mid(head, 6, 2);
+    const std::string_view sd = mid(head, 9, 2);
+    const std::int16_t syear = to_int16(mid(head, 1, 4));
+    const std::int16_t smonth = to_int16(sm);
+    const std::int16_t sday = to_int16(sd);
+    if (!valid_month(smonth)) return false;
+    const std::int32_t da = nissuu(syear, smonth, sday) - today_;
+    if (da < 0 || da > within_) return true;
     const std::string_view ch = dostext::line_around(chunk, start).text(chunk).substr(marker_offset + 1);
-    if (due.label)
-        write_line<label_words>(label_line_, due.sm, due.sd, ch, due.last);
-    else
-        write_line<countdown_words>(countdown_line_, due.sm, due.sd, ch, due.last);
+    if (da <= 2) {
+        write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
+    } else {
+        ZenBuffer dnum;
+        write_line<countdown_words>(countdown_line_, sm, sd, ch, num_to_zen(dnum, da));
+    }
     return true;
 }
 

@@ -19,8 +19,27 @@ std::size_t jstrstr(std::string_view s, std::string_view key) {
     return jstrstr_from_candidate(s, key, find_bytes(s, key, 0));
 }
 
+namespace {
+
+constexpr std::size_t lead_span = 32;
+
+// Whether all lead_span bytes from p are lead bytes: every byte looked at,
+// with no way out of the loop, so that the compiler makes it a few wide
+// steps.
+bool all_lead(const char* p) {
+    unsigned char all = 1;
+    for (std::size_t k = 0; k < lead_span; ++k) all &= static_cast<unsigned char>(dostext::is_lead(p[k]));
+    return all != 0;
+}
+
+}  // namespace
+
 bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary) {
     std::size_t i = pos;
+    // A line of lead bytes is all one run: it is walked back a span at a
+    // time.
+    while (i - boundary >= lead_span && dostext::is_lead(s[i - 1]) && all_lead(s.data() + i - lead_span))
+        i -= lead_span;
     while (i > boundary && dostext::is_lead(s[i - 1])) --i;
     return (pos - i) % 2 == 0;
 }

@@ -11,11 +11,18 @@
 //                                         length=N    every line N bytes, CR LF
 //                                                     included (at least 20) [as
 //                                                     it comes: 30-60, a few 500]
+//                                         dense=N     % of words led by 89 (演 営
+//                                                     課 延), not 会 [0]
 //   make_schedule hostile FILE BYTES    one line of lead bytes, 89 EF all through it
 //   make_schedule ordinary FILE BYTES [LENGTH]
 //                                       one line of ordinary Shift_JIS text, or
 //                                       the same bytes cut into lines of LENGTH
 //   make_schedule small FILE            three lines
+//   make_schedule after_long FILE BYTES MONTH
+//                                       one ordinary line of BYTES, then 800
+//                                       marked records due, of month MONTH
+//   make_schedule meeting_line FILE BYTES
+//                                       one ordinary line with 会 at its end
 // Words are Shift_JIS; the readable form stands beside each.
 
 #include <cstdio>
@@ -60,6 +67,15 @@ const std::string_view kai_after[] = {
     "\x96\x59\x94\x4E\x89\xEF",  // 忘年会
 };
 
+// Characters led by 89 that are not 会: a scan for 会 meets their first
+// byte all the time.
+const std::string_view dense_words[] = {
+    "\x89\x89",  // 演
+    "\x89\x63",  // 営
+    "\x89\xDB",  // 課
+    "\x89\x84",  // 延
+};
+
 // ラ (83 89) before a character led by EF: 89 EF across two characters.
 constexpr std::string_view straddle = "\x83\x89\xEF\x40";
 
@@ -89,6 +105,7 @@ struct Mix {
     std::size_t meetings = 5;
     std::size_t straddle = 1;
     std::size_t length = 0;  // 0: as it comes
+    std::size_t dense = 0;
 };
 
 // The default mix gives the same bytes as before the mix could be set, so
@@ -112,7 +129,11 @@ void schedule(Out& out, std::size_t bytes, const Mix& mix) {
         const std::size_t n = 1 + pick(6);
         for (std::size_t k = 0; k < n; ++k) {
             if (k > 0) line += pick(3) == 0 ? "\x81\x40" : " ";
-            line += words[pick(std::size(words))];
+            // Drawn only for a dense mix, so that the others keep their bytes.
+            if (mix.dense > 0 && pick(100) < mix.dense)
+                line += dense_words[pick(std::size(dense_words))];
+            else
+                line += words[pick(std::size(words))];
         }
         const std::size_t roll = pick(1000);
         const std::size_t meetings = mix.meetings * 10, straddles = meetings + mix.straddle * 10;
@@ -141,11 +162,12 @@ void schedule(Out& out, std::size_t bytes, const Mix& mix) {
     out.put("\x1a");
 }
 
-void one_line(Out& out, std::size_t bytes, std::string_view unit, std::string_view first) {
+void one_line(Out& out, std::size_t bytes, std::string_view unit, std::string_view first, std::string_view last = "") {
     out.put(first);
     std::string block;
     while (block.size() < 65536) block += unit;
     for (std::size_t written = 0; written < bytes; written += block.size()) out.put(block);
+    out.put(last);
     out.put("\r\n");
 }
 
@@ -179,7 +201,8 @@ int main(int argc, char** argv) {
             const std::string_view name = arg.substr(0, eq);
             const long value = eq == std::string_view::npos ? -1 : std::strtol(argv[i] + eq + 1, nullptr, 10);
             if (value < 0 ||
-                (name != "marked" && name != "due" && name != "meetings" && name != "straddle" && name != "length") ||
+                (name != "marked" && name != "due" && name != "meetings" && name != "straddle" && name != "length" &&
+                 name != "dense") ||
                 (name == "length" && value < 20)) {
                 std::fprintf(stderr, "make_schedule: %s: not a mix of the schedule\n", argv[i]);
                 return 2;
@@ -189,6 +212,7 @@ int main(int argc, char** argv) {
             if (name == "meetings") mix.meetings = static_cast<std::size_t>(value);
             if (name == "straddle") mix.straddle = static_cast<std::size_t>(value);
             if (name == "length") mix.length = static_cast<std::size_t>(value);
+            if (name == "dense") mix.dense = static_cast<std::size_t>(value);
         }
         schedule(out, bytes, mix);
     } else if (kind == "hostile") {
@@ -201,6 +225,13 @@ int main(int argc, char** argv) {
             cut_lines(out, bytes, unit, std::strtoull(argv[4], nullptr, 10));
         else
             one_line(out, bytes, unit, "");
+    } else if (kind == "after_long" && argc > 4) {
+        // The line ends in CR LF; the records follow it.
+        one_line(out, bytes, "\x91\xC5\x8D\x87\x82\xB9 abc ", "");
+        const std::string month = argv[4];
+        for (int i = 0; i < 800; ++i) out.put("2030/" + month + "/01 09:00 *\x92\xF7\x90\xD8\r\n");
+    } else if (kind == "meeting_line") {
+        one_line(out, bytes, "\x91\xC5\x8D\x87\x82\xB9 abc ", "", "\x89\xEF");
     } else if (kind == "small") {
         out.put("2030/01/01 09:00 *\x92\xF7\x90\xD8\r\n2030/01/02 10:00  \x89\xEF\x8B\x63\r\n2030/01/03 11:00  x\r\n");
     } else {

@@ -74,6 +74,10 @@ shape past "$size" marked=20 due=10 straddle=10
 "$make_schedule" ordinary "$data/one_line.dat" "$long_line"
 "$make_schedule" ordinary "$data/cut_lines.dat" "$long_line" 100000
 "$make_schedule" hostile "$data/hostile_long.dat" "$long_line"
+"$make_schedule" meeting_line "$data/meeting_line.dat" "$long_line"
+"$make_schedule" after_long "$data/after_bad.dat" "$long_line" 13
+"$make_schedule" after_long "$data/after_good.dat" "$long_line" 05
+shape dense "$size" dense=4 meetings=4
 printf '\x89\xef\n' >"$data/kai.pat"
 today=$(date +%Y%m%d)
 export LC_ALL=C
@@ -174,7 +178,47 @@ measure past -N -i --output=pipe "${runs[@]}" -- \
   past_tarvosk "$tarvosk $data/past.dat" \
   past_wc "wc -l $data/past.dat"
 
+# Lines streamed: every command's output to /dev/zero, which no program
+# takes for /dev/null; a pipe is set against a pipe.
+z=(--output=/dev/zero)
+measure stream_one -N "${z[@]}" "${runs[@]}" -- \
+  z_one_tarvosk "$tarvosk $data/one_line.dat" \
+  z_cut_tarvosk "$tarvosk $data/cut_lines.dat" \
+  z_one_qoriven "$qoriven $data/one_line.dat" \
+  z_cut_qoriven "$qoriven $data/cut_lines.dat" \
+  z_meeting_line "$qoriven $data/meeting_line.dat"
+measure stream_pipe "${z[@]}" "${runs[@]}" -- \
+  z_pipe_one "cat $data/one_line.dat | $qoriven -" \
+  z_pipe_cut "cat $data/cut_lines.dat | $qoriven -"
+measure stream_dense -N "${z[@]}" "${runs[@]}" -- \
+  z_due_tarvosk "$tarvosk $data/due.dat" \
+  z_due_cat "cat $data/due.dat" \
+  z_meetings_qoriven "$qoriven $data/meetings.dat" \
+  z_meetings_cat "cat $data/meetings.dat" \
+  z_dense_qoriven "$qoriven $data/dense.dat" \
+  z_dense_cat "cat $data/dense.dat" \
+  z_dense_grep "grep -aF -f $data/kai.pat $data/dense.dat"
+measure stream_long -N -i "${z[@]}" "${runs[@]}" -- \
+  z_few_qoriven "$qoriven $data/long_few.dat" \
+  z_few_grep "grep -aF -f $data/kai.pat $data/long_few.dat" \
+  z_few_cat "cat $data/long_few.dat" \
+  z_all_qoriven "$qoriven $data/long_all.dat" \
+  z_all_grep "grep -aF -f $data/kai.pat $data/long_all.dat" \
+  z_all_cat "cat $data/long_all.dat" \
+  z_after_bad "$tarvosk $data/after_bad.dat" \
+  z_after_good "$tarvosk $data/after_good.dat"
+
 rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+rss_pipe() { /usr/bin/time -f %M sh -c 'cat "$1" | "$0" -' "$@" 2>&1 >/dev/null | tail -n 1; }
+rss_endless() {  # the peak of a run on /dev/zero, stopped after a while
+  local seconds=10
+  [ "$mode" = smoke ] && seconds=1
+  { /usr/bin/time -f %M timeout -s INT "$seconds" "$@" /dev/zero 2>&1 >/dev/null || true; } | tail -n 1
+}
+rss_cut_tarvosk=$(rss "$tarvosk" "$data/cut_lines.dat")
+rss_meeting_line=$(rss "$qoriven" "$data/meeting_line.dat")
+rss_pipe_qoriven=$(rss_pipe "$qoriven" "$data/one_line.dat")
+rss_zero_tarvosk=$(rss_endless "$tarvosk")
 rss_one_tarvosk=$(rss "$tarvosk" "$data/one_line.dat")
 rss_one_qoriven=$(rss "$qoriven" "$data/one_line.dat")
 rss_tarvosk=$(rss "$tarvosk" "$sched")
@@ -237,6 +281,29 @@ row "tarvosk, mostly past / wc -l" past_tarvosk past_wc 1.5
 line_kib=$((long_line * 3 / 2 / 1024 + 2048))
 memrow "peak memory tarvosk, one line" "$rss_one_tarvosk" "$line_kib"
 memrow "peak memory qoriven, one line" "$rss_one_qoriven" "$line_kib"
+echo
+echo "lines streamed, every output to /dev/zero: one line of $long_line bytes beside the same bytes"
+echo "in 100 KB lines (and through a pipe, against the split file through a pipe); a $size-byte file"
+echo "one byte in 50 led by 89; the long line followed by 800 records with a bad month and a good one"
+row "tarvosk, one line / 100 KB lines" z_one_tarvosk z_cut_tarvosk 1.3
+row "qoriven, one line / 100 KB lines" z_one_qoriven z_cut_qoriven 1.3
+row "qoriven, one meeting line / 100 KB" z_meeting_line z_cut_qoriven -
+row "qoriven, one line piped / split" z_pipe_one z_pipe_cut 2.5
+row "tarvosk, half marked / cat" z_due_tarvosk z_due_cat 5.0
+row "qoriven, 2/3 meetings / cat" z_meetings_qoriven z_meetings_cat 4.0
+row "qoriven, dense in 89 / cat" z_dense_qoriven z_dense_cat 1.2
+row "qoriven, dense in 89 / grep" z_dense_qoriven z_dense_grep 0.8
+row "qoriven, 100 KB lines, few / grep" z_few_qoriven z_few_grep 0.9
+row "qoriven, 100 KB lines, few / cat" z_few_qoriven z_few_cat 1.3
+row "qoriven, 100 KB lines, all / grep" z_all_qoriven z_all_grep 1.0
+row "qoriven, 100 KB lines, all / cat" z_all_qoriven z_all_cat 1.3
+row "tarvosk, long line, bad months / good" z_after_bad z_after_good 1.5
+memrow "peak memory tarvosk, one line" "$rss_one_tarvosk"
+memrow "peak memory tarvosk, 100 KB lines" "$rss_cut_tarvosk"
+memrow "peak memory tarvosk, /dev/zero" "$rss_zero_tarvosk"
+memrow "peak memory qoriven, one line" "$rss_one_qoriven"
+memrow "peak memory qoriven, one meeting line" "$rss_meeting_line"
+memrow "peak memory qoriven, one line piped" "$rss_pipe_qoriven" "$((long_line * 3 / 2 / 1024))"
 echo
 echo "lines holding 会: qoriven $lines_qoriven, grep -aF $lines_grep (counts 89 EF across two characters), nkf pipeline $lines_nkf"
 # The DOS programs under dosbox at a fixed speed, where it and bcc are installed.

@@ -11,6 +11,7 @@
 #include "deadline/calendar.hpp"
 #include "deadline/texts.hpp"
 #include "dostext/io.hpp"
+#include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
 
 namespace tarvosk {
@@ -29,9 +30,11 @@ int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::Byte
 // The report of one source, as run() writes it once the file is open: the
 // heading and the report lines on out, messages on err; only records due
 // within `within` days of today are reported. Returns the exit status.
-// failures: what is told when the scan fails.
+// failures: what is told when the scan fails; block: the reader's, for
+// tests that make lines come in pieces.
 int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
                  std::int32_t within = std::numeric_limits<std::int32_t>::max(),
-                 const dostext::FailureTexts& failures = texts::failures);
+                 const dostext::FailureTexts& failures = texts::failures,
+                 std::size_t block = dostext::LineReader::default_block);
 
 }  // namespace tarvosk

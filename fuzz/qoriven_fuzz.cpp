@@ -1,5 +1,7 @@
 // The meeting extract on any file: exactly the lines that hold 会 on a
 // character boundary, in order, as the plain scan from the start finds them.
+// The reader's buffer is a few bytes, so that lines come in pieces, and the
+// input stands for a regular file (read again) or a pipe (held) by turns.
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,13 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    dostext::MemorySource source(input, 1 + size / 3);
+    dostext::MemorySource source(input, 1 + size / 3, size % 2 == 0);
     dostext::StringSink out_sink, err_sink;
     int status;
     {
         dostext::Writer out(out_sink, 64);  // small, so that output crosses flushes
         dostext::Writer err(err_sink);
-        status = qoriven::extract_all(source, out, err);
+        status = qoriven::extract_all(source, out, err, qoriven::texts::failures, 1 + size / 2 % 5);
     }
     if (status != 0 || !err_sink.data.empty() || out_sink.data != support::plain_extract(input)) std::abort();
     return 0;

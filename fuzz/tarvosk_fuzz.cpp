@@ -1,10 +1,13 @@
 // The deadline report on any file with a fixed today: the heading, then one
 // CR LF line for each marked record with a real month that is not past, as
 // the standard library's calendar counts it, and a message with the line
-// number of each marked record without a real month.
+// number of each marked record without a real month. The reader's buffer is
+// a few bytes, so that lines come in pieces, a record's first 18 bytes among
+// them.
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "deadline/report.hpp"
 #include "dostext/writer.hpp"
@@ -18,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         dostext::Writer out(out_sink, 64);
         dostext::Writer err(err_sink);
-        status = tarvosk::write_report(source, tarvosk::Date{1993, 5, 12}, out, err);
+        status =
+            tarvosk::write_report(source, tarvosk::Date{1993, 5, 12}, out, err,
+                                  std::numeric_limits<std::int32_t>::max(), tarvosk::texts::failures, 1 + size % 5);
     }
     const auto expected = support::plain_report(input, 1993, 5, 12);
     if (status != 0 || out_sink.data != expected.out || err_sink.data != expected.err) std::abort();

@@ -1,8 +1,12 @@
 #include "meeting/extract.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "dostext/reader.hpp"
 #include "dostext/run.hpp"
 #include "dostext/scan.hpp"
+#include "dostext/sjis.hpp"
 #include "meeting/search.hpp"
 #include "meeting/texts.hpp"
 
@@ -28,19 +32,130 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
     }
 }
 
+Meetings::Meetings(dostext::Scan& scan, std::string_view key, dostext::Writer& out)
+    : scan_(scan), key_(key), out_(out) {}
+
+void Meetings::scan(const dostext::Chunk& chunk) {
+    std::size_t from = 0;
+    if (!chunk.starts_line || !chunk.ends_line) {
+        if (chunk.starts_line) begin(chunk);
+        from = go_on(chunk);
+        if (from == chunk.bytes.size()) return;
+    }
+    extract(chunk.bytes.substr(from), key_, out_);
+}
+
+void Meetings::begin(const dostext::Chunk& chunk) {
+    state_ = State::looking;
+    starts_character_ = true;
+    lead_half_ = false;
+    line_offset_ = chunk.offset.value_or(0);
+    held_size_ = 0;
+}
+
+std::size_t Meetings::go_on(const dostext::Chunk& chunk) {
+    const std::string_view bytes = chunk.bytes;
+    // A line passed over has nothing to look at but its end.
+    if (state_ == State::passed && !chunk.ends_line) return bytes.size();
+    const dostext::LineSpan line = dostext::first_line(chunk);
+    const std::string_view text = line.text(bytes);
+    const bool cut = line.content_end < line.raw_end(bytes);  // by a NUL
+    const bool ends = line.has_lf || chunk.ends_line;
+    if (state_ == State::looking) {
+        look(chunk, text, cut, ends);
+    } else if (state_ == State::writing) {
+        out_.put(text);
+        if (cut) state_ = State::ended;
+    }
+    if (state_ == State::failed) return bytes.size();
+    if ((state_ == State::writing || state_ == State::ended) && ends && line.has_lf) out_.crlf();
+    if (ends) state_ = State::passed;
+    return line.next();
+}
+
+void Meetings::look(const dostext::Chunk& chunk, std::string_view text, bool cut, bool ends) {
+    // Where the key begins, counted from text's first byte: -1 for a key
+    // whose first byte ended the piece before.
+    std::ptrdiff_t at = -1;
+    if (!(lead_half_ && !text.empty() && text[0] == key_[1])) {
+        // A piece that begins inside a character begins to be looked at
+        // from the next byte, which starts one.
+        const std::size_t boundary = starts_character_ || text.empty() ? 0 : 1;
+        const std::size_t found = jstrstr_from_candidate(text, key_, find_bytes(text, key_, boundary), boundary);
+        if (found == std::string_view::npos) {
+            if (cut) state_ = State::passed;  // no match after a NUL counts
+            if (cut || ends) return;
+            if (!chunk.offset) hold(text);
+            const std::size_t last = text.size() - 1;
+            const bool last_starts = !(boundary > last) && starts_character(text, last, boundary);
+            lead_half_ = key_.size() == 2 && text[last] == key_[0] && last_starts;
+            starts_character_ = last_starts ? !dostext::is_lead(text[last]) : true;
+            return;
+        }
+        at = static_cast<std::ptrdiff_t>(found);
+    }
+    // The line is a meeting: what came before this chunk goes out first,
+    // then the rest as it comes.
+    std::size_t written = 0;
+    if (chunk.offset) {
+        const std::uint64_t key_end = *chunk.offset + static_cast<std::uint64_t>(at + std::ptrdiff_t(key_.size()));
+        if (!write_again(key_end)) return;
+        written = static_cast<std::size_t>(at) + key_.size();
+    } else if (held_size_ > 0) {
+        out_.put({held_.data(), held_size_});
+    }
+    out_.put(text.substr(written));
+    state_ = cut ? State::ended : State::writing;
+}
+
+void Meetings::hold(std::string_view text) {
+    if (held_.size() - held_size_ < text.size())
+        held_.grow(std::max(held_size_ + text.size(), held_.size() + held_.size() / 2));
+    std::memcpy(held_.data() + held_size_, text.data(), text.size());
+    held_size_ += text.size();
+}
+
+bool Meetings::write_again(std::uint64_t key_end) {
+    // The key is checked where it was found before anything is written: a
+    // file that changed since then would give a line that it never held.
+    const auto fail = [this](const dostext::Text& why) {
+        scan_.fail(why);
+        state_ = State::failed;
+        return false;
+    };
+    char found[max_key];
+    const auto got = scan_.read_again(key_end - key_.size(), found, key_.size());
+    if (!got) return fail(texts::cannot_read);
+    if (*got != key_.size() || std::string_view(found, *got) != key_) return fail(texts::changed);
+    if (again_.size() == 0) again_.grow(again_block);
+    for (std::uint64_t at = line_offset_; at < key_end - key_.size();) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(again_block, key_end - key_.size() - at));
+        const auto read = scan_.read_again(at, again_.data(), n);
+        if (!read) return fail(texts::cannot_read);
+        if (*read != n) return fail(texts::changed);
+        out_.put({again_.data(), n});
+        at += n;
+    }
+    out_.put(key_);
+    return true;
+}
+
 int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err) {
     dostext::Run run(texts::command, out, err);
     const auto line = dostext::parse_command_line(args, {}, [](int, std::string_view) {});
     if (const auto status = run.answer(line)) return *status;
     if (!run.open(line)) return 1;
-    while (const auto chunk = run.next_chunk()) extract(*chunk, texts::key.sjis, run.out());
+    Meetings meetings(run.scan(), texts::key.sjis, run.out());
+    while (const auto chunk = run.next_chunk()) meetings.scan(*chunk);
     return run.finish();
 }
 
 int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err,
-                const dostext::FailureTexts& failures) {
-    dostext::Scan scan(source);
-    while (const auto chunk = scan.next_chunk(out)) extract(*chunk, texts::key.sjis, out);
+                const dostext::FailureTexts& failures, std::size_t block) {
+    dostext::Scan scan(source, block);
+    Meetings meetings(scan, texts::key.sjis, out);
+    while (const auto chunk = scan.next_chunk(out)) meetings.scan(*chunk);
     return scan.finish(out, err, failures);
 }
 

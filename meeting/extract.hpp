@@ -1,10 +1,13 @@
 #pragma once
 // The meeting extract: every line of the schedule that mentions 会.
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "dostext/io.hpp"
+#include "dostext/reader.hpp"
+#include "dostext/scan.hpp"
 #include "dostext/writer.hpp"
 #include "meeting/texts.hpp"
 
@@ -15,13 +18,62 @@ namespace qoriven {
 // if the line had a line end.
 void extract(std::string_view chunk, std::string_view key, dostext::Writer& out);
 
+// The meeting lines of a scan, chunk by chunk, a line longer than the
+// reader's buffer included. Of such a line only one bit is kept while it is
+// looked at (whether the next piece starts a character), and the key's
+// first byte when a piece ends in it; once the key is found, the line is
+// written from its start: read again where the input can be (the key
+// checked first, and the scan failed with texts::changed when it is no
+// longer there), else from what was held of it.
+class Meetings {
+public:
+    static constexpr std::size_t max_key = 2;
+    // key: one or two bytes, neither LF nor CR.
+    Meetings(dostext::Scan& scan, std::string_view key, dostext::Writer& out);
+    void scan(const dostext::Chunk& chunk);
+
+private:
+    // A line in pieces begins.
+    void begin(const dostext::Chunk& chunk);
+    // The line in progress, on through the first line of chunk; returns where
+    // the chunk's own lines begin.
+    std::size_t go_on(const dostext::Chunk& chunk);
+    // Looks for the key in the text of this chunk's part of the line.
+    void look(const dostext::Chunk& chunk, std::string_view text, bool cut, bool ends);
+    void hold(std::string_view text);
+    // The line from its start up to key_end, its key's end, read again.
+    bool write_again(std::uint64_t key_end);
+
+    static constexpr std::size_t again_block = 64 * 1024;
+    enum class State {
+        looking,  // no key yet
+        writing,  // a meeting: its text is written as it comes
+        ended,    // a meeting whose text a NUL has ended: only its line end to come
+        passed,   // no meeting, or the line has ended
+        failed,   // the line could not be read again
+    };
+
+    dostext::Scan& scan_;
+    std::string_view key_;
+    dostext::Writer& out_;
+    State state_ = State::passed;
+    bool starts_character_ = true;  // the next piece's first byte starts a character
+    bool lead_half_ = false;        // the last piece ended in the key's first byte, where a character starts
+    std::uint64_t line_offset_ = 0;
+    dostext::Buffer held_;  // for an input that cannot be read again: the line's text so far
+    std::size_t held_size_ = 0;
+    dostext::Buffer again_;  // what is read again, a block at a time
+};
+
 // The whole run of QORIVEN: args as main() got them. Returns the exit status.
 int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::ByteSink& err);
 
 // What run() does once the file is open: the meeting lines on out, messages
 // on err. Returns the exit status.
-// failures: what is told when the scan fails.
+// failures: what is told when the scan fails; block: the reader's, for
+// tests that make lines come in pieces.
 int extract_all(dostext::ByteSource& source, dostext::Writer& out, dostext::Writer& err,
-                const dostext::FailureTexts& failures = texts::failures);
+                const dostext::FailureTexts& failures = texts::failures,
+                std::size_t block = dostext::LineReader::default_block);
 
 }  // namespace qoriven

@@ -19,7 +19,33 @@ std::size_t jstrstr(std::string_view s, std::string_view key) {
     return jstrstr_from_candidate(s, key, find_bytes(s, key, 0));
 }
 
-std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate) {
+namespace {
+
+constexpr std::size_t lead_span = 32;
+
+// Whether all lead_span bytes from p are lead bytes: every byte looked at,
+// with no way out of the loop, so that the compiler makes it a few wide
+// steps.
+bool all_lead(const char* p) {
+    unsigned char all = 1;
+    for (std::size_t k = 0; k < lead_span; ++k) all &= static_cast<unsigned char>(dostext::is_lead(p[k]));
+    return all != 0;
+}
+
+}  // namespace
+
+bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary) {
+    std::size_t i = pos;
+    // A line of lead bytes is all one run: it is walked back a span at a
+    // time.
+    while (i - boundary >= lead_span && dostext::is_lead(s[i - 1]) && all_lead(s.data() + i - lead_span))
+        i -= lead_span;
+    while (i > boundary && dostext::is_lead(s[i - 1])) --i;
+    return (pos - i) % 2 == 0;
+}
+
+std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate,
+                                   std::size_t boundary) {
     if (candidate == npos) return npos;
     const std::size_t last = s.size() - key.size();  // the last place the key fits
     // Read from the start, s splits into characters: a lead byte takes the
@@ -28,7 +54,6 @@ std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std
     // just before a candidate decides whether it starts one: an even run
     // does. The run is counted back no further than the last position known
     // to start a character, so hostile lines of lead bytes stay linear.
-    std::size_t boundary = 0;
     for (std::size_t p = candidate; p != npos; p = find_bytes(s, key, boundary)) {
         std::size_t i = p;
         while (i > boundary && dostext::is_lead(s[i - 1])) --i;

@@ -35,6 +35,12 @@ inline constexpr Text cannot_write{
     "\x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xD6\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\n",
     "標準出力へ書き込めません\n"};
 
+// A line too long to hold is read again once it is known to be a meeting;
+// this, when the file no longer holds it as it was read.
+inline constexpr Text changed{
+    "\x93\xC7\x82\xF1\x82\xC5\x82\xA2\x82\xE9\x8A\xD4\x82\xC9\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x95\xCF"
+    "\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD\n",
+    "読んでいる間にファイルが変わりました\n"};
 // What a line must hold to be copied: the first character of 会議, meeting.
 inline constexpr Text key{"\x89\xEF", "会"};
 

@@ -113,18 +113,38 @@ TEST_P(BadInputE2E, FiftyMegabyteLine) {
     expect_models(today_kai(text + "\r\n") + today_kai("short\r\n"));
 }
 
+// Memory that follows the line only where it must: QORIVEN holds a line
+// that comes through a pipe until it finds 会 in it, and one longer than the
+// memory left is told; a line that a NUL ends at once, and every line for
+// TARVOSK, which keeps none, runs through in the memory of the start.
 TEST_P(BadInputE2E, LineLongerThanTheMemoryLeft) {
     if (support::under_wine()) GTEST_SKIP() << "a memory limit on wine limits wine itself";
     if (support::under_address_sanitizer())
         GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
-    // /dev/zero is one endless line; 64 MiB of address space run out first.
     const Tool& tool = *GetParam();
-    const auto r =
-        support::run_command(dir_.path(), support::after_shell_setup("ulimit -v 65536", tool.command), "/dev/zero");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool.heading), r.out);
-    EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
+    const std::string limited = support::after_shell_setup("ulimit -v 65536", tool.command);
+    // A gigabyte, sixteen times the limit, as one line of NULs.
+    const auto nuls = support::run_command(
+        dir_.path(), {.command = "head -c 1000000000 /dev/zero | " + limited, .args = "-", .stdin_from = ""});
+    EXPECT_EQ(nuls.status, 0);
+    EXPECT_BYTES(memo(tool.heading), nuls.out);
+    EXPECT_BYTES(memo(tool.banner), nuls.err);
+    // The same gigabyte as a line of text, endless for QORIVEN.
+    const std::string text = "tr '\\000' x </dev/zero | ";
+    if (&tool == &support::qoriven_tool()) {
+        const auto r = support::run_command(dir_.path(), {.command = text + limited, .args = "-", .stdin_from = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES(memo(tool.heading), r.out);
+        EXPECT_BYTES(memo(tool.banner + tool.no_memory), r.err);
+    } else {
+        const auto r = support::run_command(
+            dir_.path(),
+            {.command = "head -c 1000000000 /dev/zero | tr '\\000' x | " + limited, .args = "-", .stdin_from = ""});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_BYTES(memo(tool.heading), r.out);
+        EXPECT_BYTES(memo(tool.banner), r.err);
+    }
 }
 
 // From too little memory to start at all to enough for the whole run: each

@@ -154,6 +154,81 @@ TEST(LineAround, TextReachesAgreesWithTheLinesText) {
     }
 }
 
+// Every chunk the reader hands out for input, its bytes copied.
+struct HandedOut {
+    std::string bytes;
+    bool starts_line, ends_line;
+    std::optional<std::uint64_t> offset;
+};
+
+std::vector<HandedOut> chunks_of(std::string_view input, std::size_t block, std::size_t read, bool rereadable) {
+    dostext::MemorySource source(input, read, rereadable);
+    dostext::LineReader reader(source, block);
+    std::vector<HandedOut> chunks;
+    for (auto c = reader.next_chunk(); !c.bytes.empty(); c = reader.next_chunk())
+        chunks.push_back({std::string(c.bytes), c.starts_line, c.ends_line, c.offset});
+    return chunks;
+}
+
+// What the pieces promise, on lines of every length around the buffer's,
+// with CR LF, a lone CR, a run of CRs and a NUL on every piece boundary: the
+// chunks give back the input up to its Ctrl-Z; a line that fits the buffer
+// comes whole, a longer one in pieces of which only the last ends it; no
+// piece holds an LF or ends in the CR of a CR LF; and the offsets are where
+// the bytes lie.
+TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
+    using namespace std::string_literals;
+    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}}) {
+        const std::size_t max = block * dostext::LineReader::max_blocks;
+        std::vector<std::string> inputs;
+        for (std::size_t length = max - 3; length <= 3 * max + 2; ++length) {
+            for (const std::string& end : {"\r\n"s, "\n"s, "\r\r\n"s, "\r"s, ""s}) {
+                inputs.push_back(std::string(length, 'x') + end + "next\r\n");
+                inputs.push_back(std::string(length, 'x') + end);  // the last line
+                std::string nul(length, '\r');                     // CRs all through, one a NUL
+                nul[length / 2] = '\0';
+                inputs.push_back(nul + end + "\x1a" + "after");
+            }
+        }
+        for (const std::string& input : inputs) {
+            for (const std::size_t read : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
+                for (const bool rereadable : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "block " << block << ", read " << read << (rereadable ? ", again" : "") << ": "
+                                 << support::hex(input.substr(0, 80)) << " (" << input.size() << " bytes)");
+                    const auto chunks = chunks_of(input, block, read, rereadable);
+                    const std::string_view kept = std::string_view(input).substr(0, input.find('\x1a'));
+                    std::string joined;
+                    bool in_line = false;
+                    for (const auto& c : chunks) {
+                        ASSERT_FALSE(c.bytes.empty());
+                        ASSERT_LE(c.bytes.size(), max);
+                        ASSERT_EQ(c.starts_line, !in_line);
+                        ASSERT_EQ(c.offset.has_value(), rereadable);
+                        if (rereadable) {
+                            ASSERT_EQ(*c.offset, joined.size());
+                        }
+                        if (in_line && joined.back() == '\r') {
+                            ASSERT_NE(c.bytes[0], '\n');
+                        }
+                        if (!c.ends_line) {
+                            ASSERT_EQ(c.bytes.find('\n'), std::string::npos);
+                        }
+                        // A line is cut only where it fills the whole buffer.
+                        if (c.starts_line && !c.ends_line) {
+                            ASSERT_GE(c.bytes.size(), max - 1);
+                        }
+                        joined += c.bytes;
+                        in_line = !c.ends_line;
+                    }
+                    EXPECT_FALSE(in_line);
+                    EXPECT_EQ(joined, kept);
+                }
+            }
+        }
+    }
+}
+
 class FailingSource final : public dostext::ByteSource {
 public:
     explicit FailingSource(std::string_view before) : before_(before) {}

@@ -1,7 +1,9 @@
 #pragma once
 // A line at a time out of the reader, for tests, fuzzers and the benchmark;
-// the tools themselves take whole chunks.
+// the tools themselves take whole chunks and pieces.
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "dostext/reader.hpp"
@@ -23,23 +25,53 @@ class LineCursor {
 public:
     explicit LineCursor(dostext::LineReader& reader) : reader_(reader) {}
 
-    // The next line, or false once the input is used up.
+    // The next line, or false once the input is used up. A line that comes
+    // in pieces is joined, and each piece checked to keep to the reader's
+    // promises: a chunk that ends no line holds no LF nor the CR of a CR LF, and
+    // only the chunk after one goes on with its line.
     bool next(Line& line) {
-        if (pos_ >= chunk_.size()) {
-            chunk_ = reader_.next_chunk();
-            pos_ = 0;
-            if (chunk_.empty()) return false;
+        if (pos_ >= chunk_.bytes.size()) {
+            if (!take()) return false;
+            joined_.clear();
+            while (!chunk_.ends_line) {
+                joined_ += chunk_.bytes;
+                if (!take() || chunk_.starts_line) std::abort();
+            }
+            if (!joined_.empty()) {
+                const std::size_t lf = chunk_.bytes.find('\n');
+                const std::size_t end = lf == std::string_view::npos ? chunk_.bytes.size() : lf + 1;
+                joined_ += chunk_.bytes.substr(0, end);
+                pos_ = end;
+                const dostext::LineSpan span = dostext::line_around(joined_, 0);
+                line = {raw(joined_, span), span.has_lf, span.text(joined_)};
+                return true;
+            }
         }
-        const dostext::LineSpan span = dostext::line_around(chunk_, pos_);
-        line = {raw(chunk_, span), span.has_lf, span.text(chunk_)};
+        const std::string_view bytes = chunk_.bytes;
+        const dostext::LineSpan span = dostext::line_around(bytes, pos_);
+        line = {raw(bytes, span), span.has_lf, span.text(bytes)};
         pos_ = span.next();
         return true;
     }
 
 private:
+    bool take() {
+        chunk_ = reader_.next_chunk();
+        pos_ = 0;
+        if (chunk_.bytes.empty()) return false;
+        if (starts_next_ != chunk_.starts_line || (cr_before_ && chunk_.bytes[0] == '\n')) std::abort();
+        if (!chunk_.ends_line && chunk_.bytes.find('\n') != std::string_view::npos) std::abort();
+        starts_next_ = chunk_.ends_line;
+        cr_before_ = !chunk_.ends_line && chunk_.bytes.back() == '\r';
+        return true;
+    }
+
     dostext::LineReader& reader_;
-    std::string_view chunk_;
+    dostext::Chunk chunk_;
     std::size_t pos_ = 0;
+    std::string joined_;  // a line that came in pieces
+    bool starts_next_ = true;
+    bool cr_before_ = false;  // the last piece ended in a CR
 };
 
 }  // namespace support

@@ -2,10 +2,14 @@
 
 #include "deadline/report.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "dostext/io.hpp"
+#include "dostext/writer.hpp"
+#include "reference.hpp"
 #include "support.hpp"
 #include "tools.hpp"
 
@@ -169,6 +173,40 @@ TEST(Report, LineNumbersHoldAcrossReadBlocks) {
     for (int i = 1000; i <= 20000; i += 1000)
         if (i != 7000 && i != 14000) expected += memo("05/12 x は 【今日です！】\n");
     EXPECT_BYTES(expected, r.out);
+}
+
+// With a reader's buffer of a few bytes every line comes in pieces, and a
+// record's first 18 bytes, its CR LF and a NUL in its text fall on piece
+// boundaries: the report is the same as the plain one, line numbers
+// included, at every size.
+TEST(Report, TheSameWhenLinesComeInPieces) {
+    using namespace std::string_literals;
+    std::string file = rec("1993/05/12", '*', "short") + rec("1993/05/13", '*', std::string(300, 'x')) +
+                       rec("1993/05/30", '*', std::string(70, 'y'), "\r\r\n") + rec("1993/05/12", ' ', "unmarked") +
+                       "1993/05/12 10:00 \r\n" + "1993/05/12 10:00 *\r\n" + "1993/05/12 10:00*\r\n" +
+                       "1993/05/12 10:00 *cut\0here and more\r\n"s + "1993/0\0/12 10:00 *no marker\r\n"s +
+                       rec("1993/13/12", '*', std::string(200, 'z')) + rec("1993/05/14", '*', "after");
+    for (std::size_t length = 0; length < 100; length += 7)
+        file +=
+            rec("1993/05/12", '*', std::string(length, 'w') + "\r") + rec("1994/00/01", '*', std::string(length, 'v'));
+    file += rec("1993/05/12", '*', "last, no line end, " + std::string(200, 'u'), "");
+    const auto expected = support::plain_report(file, 1993, 5, 12);
+    for (const std::size_t block : {1, 2, 3, 5, 8}) {
+        for (const std::size_t read : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << ", read " << read);
+            dostext::MemorySource source(file, read);
+            dostext::StringSink out_sink, err_sink;
+            int status;
+            {
+                dostext::Writer out(out_sink, 16), err(err_sink);
+                status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
+                                               tarvosk::texts::failures, block);
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_BYTES(expected.out, out_sink.data);
+            EXPECT_BYTES(expected.err, err_sink.data);
+        }
+    }
 }
 
 }  // namespace

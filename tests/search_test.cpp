@@ -5,14 +5,17 @@
 #include <random>
 #include <string>
 
+#include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 #include "meeting/extract.hpp"
 #include "reference.hpp"
 #include "support.hpp"
+#include "tools.hpp"
 
 namespace {
 
 using qoriven::jstrstr;
+using support::memo;
 using support::plain_jstrstr;
 using support::sjis;
 constexpr auto npos = std::string_view::npos;
@@ -136,6 +139,114 @@ TEST(Extract, CopiesTheMeetingLinesOfAChunk) {
             qoriven::extract(c.chunk, kai, out);
         }
         EXPECT_BYTES(c.out, sink.data);
+    }
+}
+
+// The meeting lines of file at a reader's block of block bytes, from a
+// source that can be read again or not.
+struct Extracted {
+    int status;
+    std::string out, err;
+};
+
+Extracted extract_all(dostext::ByteSource& source, std::size_t block) {
+    dostext::StringSink out_sink, err_sink;
+    int status;
+    {
+        dostext::Writer out(out_sink, 16), err(err_sink);
+        status = qoriven::extract_all(source, out, err, qoriven::texts::failures, block);
+    }
+    return {status, out_sink.data, err_sink.data};
+}
+
+// With a reader's buffer of a few bytes every line comes in pieces: 会 split
+// between two of them, a run of lead bytes across a boundary, a NUL before or
+// after the key in another piece. The extract is the plain one at every size,
+// whether the line is read again or held.
+TEST(Extract, TheSameWhenLinesComeInPieces) {
+    using namespace std::string_literals;
+    std::string file = sjis("定例会議\r\n") + std::string(100, 'x') + "\x89\xEF" + std::string(100, 'y') + "\r\n" +
+                       std::string(50, '\x81') + "\x89\xEF\r\n" + std::string(51, '\x81') + "\x89\xEF\r\n" +
+                       std::string(40, 'a') + "\0"s + std::string(40, 'b') + "\x89\xEF\r\n" + "\x89\xEF" +
+                       std::string(60, 'c') + "\0"s + "after the NUL\r\n" + std::string(77, '\x82') +
+                       "\xA0\x89\xEF\r\n";
+    // 会 at every offset of a line, on every piece boundary, after lead
+    // bytes and after ASCII.
+    for (std::size_t at = 0; at < 90; at += 1) {
+        file += std::string(at, 'p') + "\x89\xEF\r\n";
+        file += std::string(at, '\x82') + "\x89\xEF" + std::string(at % 7, 'q') + "\r\r\n";
+        file += std::string(at, 'r') + "\x82\x89\xEF\x40\r\n";  // across two characters: no meeting
+    }
+    file += std::string(500, '\x89') + "\xEF no line end";
+    const std::string expected = support::plain_extract(file);
+    for (const std::size_t block : {1, 2, 3, 5, 8}) {
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << (again ? ", read again" : ", held"));
+            dostext::MemorySource source(file, 7, again);
+            const auto r = extract_all(source, block);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_BYTES(expected, r.out);
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// A regular file that another program changes while it is read: the bytes
+// read again are not the bytes read first.
+class ChangingSource final : public dostext::ByteSource {
+public:
+    // later "error": every read again fails.
+    ChangingSource(std::string first, std::string later)
+        : first_bytes_(std::move(first)),
+          later_bytes_(std::move(later)),
+          first_(first_bytes_),
+          later_(later_bytes_, SIZE_MAX, true),
+          error_(later_bytes_ == "error") {}
+    std::size_t read(char* dst, std::size_t n) override { return first_.read(dst, n); }
+    bool failed() const override { return false; }
+    bool rereadable() const override { return true; }
+    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) override {
+        if (error_) return std::nullopt;
+        return later_.read_again(offset, dst, n);
+    }
+
+private:
+    std::string first_bytes_, later_bytes_;
+    dostext::MemorySource first_;
+    dostext::MemorySource later_;
+    bool error_;
+};
+
+// A meeting line longer than the buffer is read again from its start and 会
+// checked where it was found: a file that changed since is told and the run
+// ends with status 1, after the lines before it; one that did not is
+// written as it was read.
+TEST(Extract, ALineReadAgainIsCheckedForItsKey) {
+    const std::string before = sjis("会議\r\n");
+    const std::string line = std::string(300, 'x') + "\x89\xEF tail\r\n";
+    const std::string changed = memo("読んでいる間にファイルが変わりました\n");
+    const std::string cannot_read = memo(support::qoriven_tool().cannot_read);
+    struct Case {
+        const char* name;
+        std::string later;
+        int status;
+        std::string out, err;
+    } const cases[] = {
+        {"unchanged", before + line, 0, before + line, ""},
+        {"changed before the key only", before + "y" + line.substr(1), 0, before + "y" + line.substr(1), ""},
+        {"the key moved", before + "z" + line, 1, before, changed},
+        {"the key gone", before + std::string(line.size(), 'x'), 1, before, changed},
+        {"cut short before the key", before + std::string(100, 'x'), 1, before, changed},
+        {"cut short in the key", before + line.substr(0, 301), 1, before, changed},
+        {"a read error", "error", 1, before, cannot_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangingSource source(before + line + before, c.later);
+        const auto r = extract_all(source, 4);  // a buffer of 64 bytes
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_BYTES(c.out + (c.status == 0 ? before : ""), r.out);
+        EXPECT_BYTES(c.err, r.err);
     }
 }
 

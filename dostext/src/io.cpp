@@ -32,6 +32,17 @@ std::string ByteSink::shown(std::string_view text) const {
     return out;
 }
 
+std::optional<std::size_t> ByteSource::read_again(std::uint64_t, char*, std::size_t) {
+    return std::nullopt;
+}
+
+FileSource::FileSource(std::FILE* f) : f_(f), start_(regular_file_offset(f)) {}
+
+std::optional<std::size_t> FileSource::read_again(std::uint64_t offset, char* dst, std::size_t n) {
+    if (!start_) return std::nullopt;
+    return read_at(f_, *start_ + offset, dst, n);
+}
+
 std::size_t FileSource::read(char* dst, std::size_t n) {
     return read_some(f_, dst, n);
 }
@@ -41,9 +52,17 @@ bool FileSource::failed() const {
 }
 
 std::size_t MemorySource::read(char* dst, std::size_t n) {
-    n = std::min({n, chunk_, data_.size()});
-    if (n > 0) std::memcpy(dst, data_.data(), n);
-    data_.remove_prefix(n);
+    n = std::min({n, chunk_, rest_.size()});
+    if (n > 0) std::memcpy(dst, rest_.data(), n);
+    rest_.remove_prefix(n);
+    return n;
+}
+
+std::optional<std::size_t> MemorySource::read_again(std::uint64_t offset, char* dst, std::size_t n) {
+    if (!rereadable_) return std::nullopt;
+    if (offset >= data_.size()) return 0;
+    n = std::min<std::size_t>(n, data_.size() - static_cast<std::size_t>(offset));
+    if (n > 0) std::memcpy(dst, data_.data() + offset, n);
     return n;
 }
 

@@ -1,4 +1,5 @@
-// The line reader of both tools: blocks in, chunks of whole lines out.
+// The line reader of both tools: blocks in, chunks of whole lines or pieces
+// of a long line out.
 #include "dostext/reader.hpp"
 
 #include <algorithm>
@@ -45,63 +46,75 @@ LineSpan line_around(std::string_view chunk, std::size_t pos) {
     return line;
 }
 
-LineReader::LineReader(ByteSource& source, std::size_t block)
-    : source_(source),
-      block_(std::max<std::size_t>(block, 1)),
-      piece_(std::max<std::size_t>(block_ / pieces_per_block, 1)) {}
+LineSpan first_line(const Chunk& chunk) {
+    if (chunk.ends_line) return line_around(chunk.bytes, 0);
+    const std::string_view bytes = chunk.bytes;
+    const void* const nul = std::memchr(bytes.data(), '\0', bytes.size());
+    const std::size_t end = bytes.size();
+    return {0, end, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : end, false};
+}
 
-std::string_view LineReader::next_chunk() {
+LineReader::LineReader(ByteSource& source, std::size_t block)
+    : source_(source), block_(std::max<std::size_t>(block, 1)), max_(block_ * max_blocks) {}
+
+Chunk LineReader::next_chunk() {
     for (;;) {
-        // A block is handed out a piece at a time, each searched for Ctrl-Z
-        // just before: the caller's own search of it then finds it still in
-        // the processor's nearest cache.
-        if (checked_ < end_) {
-            const std::size_t n = std::min(end_ - checked_, piece_);
-            if (const void* z = std::memchr(buf_.data() + checked_, ctrl_z, n)) {
-                end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data());
-                done_ = true;
-            }
-            checked_ = std::min(checked_ + n, end_);
-        }
-        const std::string_view fresh(buf_.data() + scanned_, checked_ - scanned_);
-        if (const auto lf = rfind_byte(fresh, fresh.size(), '\n'); lf != std::string_view::npos) {
-            const std::size_t stop = scanned_ + lf + 1;
-            const std::string_view chunk(buf_.data() + pos_, stop - pos_);
-            pos_ = scanned_ = stop;
-            return chunk;
-        }
-        scanned_ = checked_;
-        if (checked_ < end_) continue;
-        if (done_) {
-            const std::string_view tail(buf_.data() + pos_, end_ - pos_);
-            pos_ = scanned_ = checked_ = end_;
-            return tail;
-        }
+        const std::string_view fresh(buf_.data() + scanned_, end_ - scanned_);
+        if (const auto lf = rfind_byte(fresh, fresh.size(), '\n'); lf != std::string_view::npos)
+            return hand_out(scanned_ + lf + 1, true);
+        scanned_ = end_;
+        if (done_) return pos_ < end_ ? hand_out(end_, true) : Chunk{{}, true, true, std::nullopt};
+        // A line that fills the whole buffer goes out as a piece, and once it
+        // has, the rest of it as it comes, a block at a time: all but the last
+        // byte, which goes with the next piece, so that the line's end, a CR
+        // LF or the input's, always comes with a byte of the line.
+        if ((pos_ == 0 && end_ == max_) || (in_line_ && end_ - pos_ > 1)) return hand_out(end_ - 1, false);
         fill();
     }
 }
 
+Chunk LineReader::hand_out(std::size_t stop, bool ends_line) {
+    Chunk chunk{{buf_.data() + pos_, stop - pos_}, !in_line_, ends_line, std::nullopt};
+    if (source_.rereadable()) chunk.offset = base_ + pos_;
+    in_line_ = !ends_line;
+    pos_ = stop;
+    scanned_ = std::max(scanned_, stop);
+    return chunk;
+}
+
+void LineReader::compact() {
+    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+    base_ += pos_;
+    end_ -= pos_;
+    scanned_ -= pos_;
+    pos_ = 0;
+}
+
 void LineReader::fill() {
-    if (buf_.size() == 0) buf_.grow(block_ * blocks_per_buffer);
+    if (buf_.size() == 0) buf_.grow(std::min(block_ * blocks_per_buffer, max_));
     // Only the unfinished line is kept; it moves to the front while it is
     // short next to the buffer. A longer one makes the buffer grow instead,
     // to four times the longest line or so, so that a long line is moved
-    // about once for every three read, not once for every block.
-    if (buf_.size() - end_ < block_ && pos_ > 0 && end_ - pos_ <= buf_.size() / 4) {
-        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-        end_ -= pos_;
-        checked_ -= pos_;
-        scanned_ -= pos_;
-        pos_ = 0;
-    }
-    // Grows only while one line fills much of the buffer, so memory follows
-    // the longest line, never the file; by half at a time.
-    if (buf_.size() - end_ < block_) buf_.grow(std::max(buf_.size() + buf_.size() / 2, end_ + block_));
+    // about once for every three read, not once for every block; once the
+    // buffer is as large as it gets, it moves whatever its length.
+    // Within a long line nothing is kept but a CR, and each block is read
+    // to the front, where the processor still has the last one.
+    if (pos_ > 0 && (in_line_ || (buf_.size() - end_ < block_ && end_ - pos_ <= buf_.size() / 4))) compact();
+    if (buf_.size() - end_ < block_ && buf_.size() < max_)
+        buf_.grow(std::min(max_, std::max(buf_.size() + buf_.size() / 2, end_ + block_)));
+    if (end_ == buf_.size() && pos_ > 0) compact();
     // A block at a time, however much is free: from a pipe, the bytes that
     // have come are looked at without waiting for a whole buffer of them.
     const std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
     if (n == 0) done_ = true;
-    end_ += n;
+    // The bytes are searched for Ctrl-Z as they come in, while the processor
+    // still has them at hand; nothing behind it counts.
+    if (const void* z = std::memchr(buf_.data() + end_, ctrl_z, n)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data());
+        done_ = true;
+    } else {
+        end_ += n;
+    }
 }
 
 }  // namespace dostext

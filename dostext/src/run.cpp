@@ -35,6 +35,10 @@ public:
         return got;
     }
     bool failed() const override { return file_.failed(); }
+    bool rereadable() const override { return file_.rereadable(); }
+    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) override {
+        return file_.read_again(offset, dst, n);
+    }
 
 private:
     FileSource file_;

@@ -4,11 +4,11 @@
 
 namespace dostext {
 
-std::optional<std::string_view> Scan::next_chunk(const Writer& out) {
-    if (out_of_memory_ || !out.ok()) return std::nullopt;
+std::optional<Chunk> Scan::next_chunk(const Writer& out) {
+    if (out_of_memory_ || failure_ || !out.ok()) return std::nullopt;
     try {
-        const std::string_view chunk = reader_.next_chunk();
-        if (!chunk.empty()) return chunk;
+        const Chunk chunk = reader_.next_chunk();
+        if (!chunk.bytes.empty()) return chunk;
     } catch (const std::bad_alloc&) {
         out_of_memory_ = true;
     }
@@ -20,6 +20,9 @@ int Scan::finish(Writer& out, Writer& err, const FailureTexts& texts) {
     int status = 0;
     if (out_of_memory_) {
         say(err, texts.no_memory);
+        status = 1;
+    } else if (failure_) {
+        say(err, *failure_);
         status = 1;
     } else if (reader_.failed()) {
         say(err, texts.cannot_read);

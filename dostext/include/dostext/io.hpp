@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ public:
     // failed() says so.
     virtual std::size_t read(char* dst, std::size_t n) = 0;
     virtual bool failed() const = 0;
+    // Whether the bytes read can be read again where they were (a regular
+    // file), so that a reader need not hold what it has passed over.
+    virtual bool rereadable() const { return false; }
+    // Reads up to n bytes again from offset, counted from the first byte
+    // read, without moving where read() goes on: how many it read, fewer only
+    // at the end of the input; nothing on a read error.
+    virtual std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n);
 };
 
 // How text is to be shown where it is shown (--encoding): as the Shift_JIS
@@ -68,25 +76,34 @@ public:
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(std::FILE* f) : f_(f) {}
+    // Whether f can be read again is asked here, before the first read.
+    explicit FileSource(std::FILE* f);
     std::size_t read(char* dst, std::size_t n) override;
     bool failed() const override;
+    bool rereadable() const override { return start_.has_value(); }
+    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) override;
 
 private:
     std::FILE* f_;
+    std::optional<std::uint64_t> start_;  // where f stood in its file when this began to read it
 };
 
 class MemorySource final : public ByteSource {
 public:
     // chunk limits each read, so that tests can make every line cross a
-    // block boundary.
-    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX) : data_(data), chunk_(chunk) {}
+    // block boundary; rereadable makes it stand for a regular file.
+    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX, bool rereadable = false)
+        : data_(data), rest_(data), chunk_(chunk), rereadable_(rereadable) {}
     std::size_t read(char* dst, std::size_t n) override;
     bool failed() const override { return false; }
+    bool rereadable() const override { return rereadable_; }
+    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) override;
 
 private:
     std::string_view data_;
+    std::string_view rest_;  // what read() has not given yet
     std::size_t chunk_;
+    bool rereadable_;
 };
 
 class StringSink final : public ByteSink {

@@ -2,9 +2,11 @@
 // Everything that differs between DOS-like and Unix-like systems stays behind
 // these calls.
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,5 +126,15 @@ bool same_place(std::FILE* a, std::FILE* b);
 // Whether two open streams are the same regular file: a tool that wrote into
 // its own input would read its output back.
 bool same_regular_file(std::FILE* a, std::FILE* b);
+
+// Where f stands in its file, when it is a regular file whose bytes can be
+// read again at an offset; nothing for a pipe, a terminal or a device.
+std::optional<std::uint64_t> regular_file_offset(std::FILE* f);
+
+// Reads up to n bytes of f's file from offset, leaving where f reads next
+// as it was: how many, fewer only at the file's end; nothing on a read
+// error. f must be unbuffered, as open_for_reading() and standard_input()
+// leave it.
+std::optional<std::size_t> read_at(std::FILE* f, std::uint64_t offset, char* dst, std::size_t n);
 
 }  // namespace dostext

@@ -1,9 +1,12 @@
 #pragma once
 // Reading a file by the DOS text rules: CR LF is one line end, a CR on its
 // own is an ordinary byte, and Ctrl-Z ends the file. The reader hands out
-// chunks of whole lines; line_around() finds one line in a chunk.
+// chunks of whole lines, and a line longer than its buffer in pieces;
+// line_around() finds one line in a chunk.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dostext/io.hpp"
@@ -50,21 +53,46 @@ constexpr bool text_reaches(std::string_view chunk, std::size_t start, std::size
     return ended == 0 && !cr_lf;
 }
 
+// What the reader hands out: whole lines, or a piece of a line too long for
+// its buffer. A long line comes as a first piece, any number of middle
+// pieces and a last piece, which ends the line and may go on with whole
+// lines. A piece keeps its last byte back for the next, so a line's end is
+// always seen in a chunk that holds some of the line: the CR of a CR LF is
+// never apart from its LF, nor the end of the input from the line.
+struct Chunk {
+    std::string_view bytes;  // never empty
+    // Whether bytes[0] starts a line; if not, the bytes up to the first LF
+    // go on with the last line of the chunk before.
+    bool starts_line = true;
+    // Whether bytes end just after an LF or at the end of the input; if not,
+    // the chunk is one piece of a line and holds no LF.
+    bool ends_line = true;
+    // For a source that can be read again: where bytes[0] lies in it.
+    std::optional<std::uint64_t> offset;
+};
+
+// The first line of chunk, or the part of a line that it holds: a chunk
+// that ends no line holds no LF, so only a NUL is looked for in it.
+LineSpan first_line(const Chunk& chunk);
+
 class LineReader {
 public:
     static constexpr std::size_t default_block = 64 * 1024;
-    static constexpr std::size_t pieces_per_block = 4;
     // The buffer holds this many blocks to begin with, so that a line that
     // spans blocks is rarely moved: what is left of a buffer's last line goes
     // to its front only when less than a block is free behind it.
     static constexpr std::size_t blocks_per_buffer = 2;
+    // It grows, while a line fills much of it, up to this many blocks and
+    // no further: a longer line is handed out in pieces, so memory stays the
+    // same whatever the lines (a megabyte with the default block).
+    static constexpr std::size_t max_blocks = 16;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);
 
-    // The next run of whole lines: it ends just after an LF, or, once the
-    // input is used up, with the unterminated last line. Empty at the end.
-    // The view stays valid until the next call.
-    std::string_view next_chunk();
+    // The next run of whole lines, or the next piece of a line longer than
+    // the buffer. Empty bytes at the end. The view stays valid until the
+    // next call.
+    Chunk next_chunk();
 
     // True when the input ended by a read error rather than by its end.
     bool failed() const { return source_.failed(); }
@@ -72,19 +100,24 @@ public:
 private:
     // Reads one more block behind what is held, or sets done_.
     void fill();
+    // Moves what has not been handed out to the front of the buffer.
+    void compact();
+    // Hands out [pos_, stop) and moves on past it.
+    Chunk hand_out(std::size_t stop, bool ends_line);
 
     ByteSource& source_;
     std::size_t block_;
-    std::size_t piece_;
+    std::size_t max_;
     Buffer buf_;
-    // Invariant: pos_ <= scanned_ <= checked_ <= end_ <= buf_.size().
-    // [pos_, end_) holds the bytes read but not handed out; [pos_, checked_)
-    // is known to hold no Ctrl-Z, and [pos_, scanned_) no LF, so that a long
-    // line is searched once, not once per block.
+    // Invariant: pos_ <= scanned_ <= end_ <= buf_.size(). [pos_, end_) holds
+    // the bytes read but not handed out, cut at a Ctrl-Z; [pos_, scanned_)
+    // is known to hold no LF, so that a long line is searched once, not once
+    // per block.
     std::size_t pos_ = 0;
     std::size_t scanned_ = 0;
-    std::size_t checked_ = 0;
     std::size_t end_ = 0;
+    std::uint64_t base_ = 0;  // how many bytes of the input lie before buf_'s first
+    bool in_line_ = false;    // the last chunk handed out was a piece that did not end its line
     // No byte will be read any more: end of file, Ctrl-Z or a read error.
     bool done_ = false;
 };

@@ -52,7 +52,9 @@ public:
     Writer& out() { return *out_; }
     Writer& err() { return err_; }
 
-    std::optional<std::string_view> next_chunk() { return scan_->next_chunk(*out_); }
+    std::optional<Chunk> next_chunk() { return scan_->next_chunk(*out_); }
+    // The scan of an opened run, for a tool that reads a line again.
+    Scan& scan() { return *scan_; }
 
     // The exit status of a run that was opened: the scan's, and the memo file
     // put in its place only when that is 0.

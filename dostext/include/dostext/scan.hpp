@@ -1,7 +1,9 @@
 #pragma once
-// A scan of the input as chunks of whole lines, and how it ends: the exit
-// status after it, with what went wrong told on standard error.
+// A scan of the input as chunks of whole lines and pieces of long ones, and
+// how it ends: the exit status after it, with what went wrong told on
+// standard error.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,21 +16,35 @@ namespace dostext {
 
 class Scan {
 public:
-    explicit Scan(ByteSource& source, std::size_t block = LineReader::default_block) : reader_(source, block) {}
+    explicit Scan(ByteSource& source, std::size_t block = LineReader::default_block)
+        : source_(source), reader_(source, block) {}
 
-    // The next chunk of whole lines, or nothing once the input has ended or
-    // out can no longer be written (reading on would only waste time). A
-    // line longer than the memory left ends the scan, not the program.
-    std::optional<std::string_view> next_chunk(const Writer& out);
+    // The next chunk, or nothing once the input has ended, the scan has
+    // failed or out can no longer be written (reading on would only waste
+    // time). A line longer than the memory left ends the scan, not the
+    // program.
+    std::optional<Chunk> next_chunk(const Writer& out);
+
+    // For a chunk with an offset: up to n bytes of the input again from
+    // offset, as ByteSource::read_again.
+    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) {
+        return source_.read_again(offset, dst, n);
+    }
+
+    // Ends the scan for why, which finish() tells; the status is then 1.
+    void fail(const Text& why) { failure_ = &why; }
 
     // Flushes out and returns the exit status: 1 when the input could not be
-    // read to its end, memory ran out or out could not be written, each told
-    // on err; else 0. What was written before a failure still goes out.
+    // read to its end, memory ran out, the scan failed or out could not be
+    // written, each told on err; else 0. What was written before a failure
+    // still goes out.
     int finish(Writer& out, Writer& err, const FailureTexts& texts);
 
 private:
+    ByteSource& source_;
     LineReader reader_;
     bool out_of_memory_ = false;
+    const Text* failure_ = nullptr;
 };
 
 }  // namespace dostext

@@ -9,6 +9,7 @@
 #include "dostext/display.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "lines.hpp"
 #include "meeting/extract.hpp"
 #include "meeting/search.hpp"
@@ -31,7 +32,7 @@ std::string schedule_like(std::size_t bytes, bool meetings = true) {
 void BM_ReaderLines(benchmark::State& state) {
     const std::string input = schedule_like(8 << 20);
     for (auto _ : state) {
-        dostext::MemorySource source(input);
+        support::MemorySource source(input);
         dostext::LineReader reader(source);
         support::LineCursor cursor(reader);
         support::Line line;
@@ -46,8 +47,8 @@ BENCHMARK(BM_ReaderLines);
 void BM_ExtractChunks(benchmark::State& state) {
     const std::string input = schedule_like(8 << 20);
     for (auto _ : state) {
-        dostext::MemorySource source(input);
-        dostext::StringSink out_sink, err_sink;
+        support::MemorySource source(input);
+        support::StringSink out_sink, err_sink;
         dostext::Writer out(out_sink), err(err_sink);
         benchmark::DoNotOptimize(qoriven::extract_all(source, out, err));
     }

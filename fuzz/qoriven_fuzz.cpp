@@ -7,13 +7,14 @@
 #include <cstdlib>
 
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "meeting/extract.hpp"
 #include "reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    dostext::MemorySource source(input, 1 + size / 3, size % 2 == 0);
-    dostext::StringSink out_sink, err_sink;
+    support::MemorySource source(input, 1 + size / 3, size % 2 == 0);
+    support::StringSink out_sink, err_sink;
     int status;
     {
         dostext::Writer out(out_sink, 64);  // small, so that output crosses flushes

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dostext/reader.hpp"
+#include "fakes.hpp"
 #include "lines.hpp"
 #include "reference.hpp"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = data[1] == 0 ? SIZE_MAX : data[1];
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    dostext::MemorySource source(input, chunk);
+    support::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
     support::LineCursor cursor(reader);
     std::string joined;

@@ -11,12 +11,13 @@
 
 #include "deadline/report.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    dostext::MemorySource source(input, 1 + size / 3);
-    dostext::StringSink out_sink, err_sink;
+    support::MemorySource source(input, 1 + size / 3);
+    support::StringSink out_sink, err_sink;
     int status;
     {
         dostext::Writer out(out_sink, 64);

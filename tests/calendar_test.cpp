@@ -7,6 +7,7 @@
 #include "deadline/report.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "support.hpp"
 
 namespace {
@@ -83,8 +84,8 @@ TEST(ToDate, YearsThatFitADate) {
 
 // From 10000-01-01 a record of 9999 is past, not 3 million days ahead.
 TEST(Report, ClockYearsPastFourDigitsCountRight) {
-    dostext::MemorySource source("9999/12/31 10:00 *last day\r\n10000/1/1\r\n");
-    dostext::StringSink out_sink, err_sink;
+    support::MemorySource source("9999/12/31 10:00 *last day\r\n10000/1/1\r\n");
+    support::StringSink out_sink, err_sink;
     {
         dostext::Writer out(out_sink), err(err_sink);
         EXPECT_EQ(tarvosk::write_report(source, *tarvosk::to_date(10000, 1, 1), out, err), 0);

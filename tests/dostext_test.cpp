@@ -13,6 +13,7 @@
 #include "dostext/reader.hpp"
 #include "dostext/run.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "lines.hpp"
 #include "support.hpp"
 
@@ -63,7 +64,7 @@ void PrintTo(const ReadLine& l, std::ostream* os) {
 }
 
 std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::size_t chunk) {
-    dostext::MemorySource source(input, chunk);
+    support::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
     support::LineCursor cursor(reader);
     std::vector<ReadLine> lines;
@@ -162,7 +163,7 @@ struct HandedOut {
 };
 
 std::vector<HandedOut> chunks_of(std::string_view input, std::size_t block, std::size_t read, bool rereadable) {
-    dostext::MemorySource source(input, read, rereadable);
+    support::MemorySource source(input, read, rereadable);
     dostext::LineReader reader(source, block);
     std::vector<HandedOut> chunks;
     for (auto c = reader.next_chunk(); !c.bytes.empty(); c = reader.next_chunk())
@@ -261,7 +262,7 @@ TEST(LineReader, ReadErrorEndsTheInputAndIsToldApart) {
     EXPECT_FALSE(cursor.next(line));
     EXPECT_TRUE(reader.failed());
 
-    dostext::MemorySource fine("a\r\n");
+    support::MemorySource fine("a\r\n");
     dostext::LineReader ok(fine);
     support::LineCursor ok_cursor(ok);
     while (ok_cursor.next(line)) {
@@ -285,7 +286,7 @@ private:
 };
 
 TEST(Writer, WritesCrLfAndFormats) {
-    dostext::StringSink sink;
+    support::StringSink sink;
     {
         dostext::Writer w(sink, 4);  // a tiny buffer, so that output crosses flushes
         w.text("a\nb\n\n");

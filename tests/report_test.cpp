@@ -9,6 +9,7 @@
 
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "reference.hpp"
 #include "support.hpp"
 #include "tools.hpp"
@@ -33,7 +34,7 @@ Result run_args(std::vector<const char*> args, tarvosk::Date on = today) {
     char today_option[32];
     std::snprintf(today_option, sizeof today_option, "--today=%04d-%02d-%02d", on.year, on.month, on.day);
     args.insert(args.begin() + 1, today_option);
-    dostext::StringSink out, err;
+    support::StringSink out, err;
     const int status = tarvosk::run(args, out, err);
     return {status, out.data, err.data};
 }
@@ -194,8 +195,8 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
     for (const std::size_t block : {1, 2, 3, 5, 8}) {
         for (const std::size_t read : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
             SCOPED_TRACE(testing::Message() << "block " << block << ", read " << read);
-            dostext::MemorySource source(file, read);
-            dostext::StringSink out_sink, err_sink;
+            support::MemorySource source(file, read);
+            support::StringSink out_sink, err_sink;
             int status;
             {
                 dostext::Writer out(out_sink, 16), err(err_sink);

@@ -9,6 +9,7 @@
 #include "deadline/report.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "meeting/extract.hpp"
 #include "support.hpp"
 #include "tools.hpp"
@@ -71,7 +72,7 @@ protected:
     const InProcess& it() const { return *GetParam(); }
     const support::Tool& tool() const { return *GetParam()->tool; }
     Result run(std::vector<const char*> args) const {
-        dostext::StringSink out, err;
+        support::StringSink out, err;
         const int status = it().run(args, out, err);
         return {status, out.data, err.data};
     }
@@ -88,7 +89,7 @@ TEST_P(Run, FurtherArgumentsAreIgnored) {
 
 TEST_P(Run, RunningOutOfMemoryEndsTheScanNotTheProgram) {
     support::OutOfMemoryAfter source(it().record + "a line longer than memory");
-    dostext::StringSink out_sink, err_sink;
+    support::StringSink out_sink, err_sink;
     {
         dostext::Writer out(out_sink), err(err_sink);
         EXPECT_EQ(it().scan(source, out, err), 1);

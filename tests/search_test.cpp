@@ -7,6 +7,7 @@
 
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
+#include "fakes.hpp"
 #include "meeting/extract.hpp"
 #include "reference.hpp"
 #include "support.hpp"
@@ -133,7 +134,7 @@ TEST(Extract, CopiesTheMeetingLinesOfAChunk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dostext::StringSink sink;
+        support::StringSink sink;
         {
             dostext::Writer out(sink);
             qoriven::extract(c.chunk, kai, out);
@@ -150,7 +151,7 @@ struct Extracted {
 };
 
 Extracted extract_all(dostext::ByteSource& source, std::size_t block) {
-    dostext::StringSink out_sink, err_sink;
+    support::StringSink out_sink, err_sink;
     int status;
     {
         dostext::Writer out(out_sink, 16), err(err_sink);
@@ -182,7 +183,7 @@ TEST(Extract, TheSameWhenLinesComeInPieces) {
     for (const std::size_t block : {1, 2, 3, 5, 8}) {
         for (const bool again : {false, true}) {
             SCOPED_TRACE(testing::Message() << "block " << block << (again ? ", read again" : ", held"));
-            dostext::MemorySource source(file, 7, again);
+            support::MemorySource source(file, 7, again);
             const auto r = extract_all(source, block);
             EXPECT_EQ(r.status, 0);
             EXPECT_BYTES(expected, r.out);
@@ -212,8 +213,8 @@ public:
 
 private:
     std::string first_bytes_, later_bytes_;
-    dostext::MemorySource first_;
-    dostext::MemorySource later_;
+    support::MemorySource first_;
+    support::MemorySource later_;
     bool error_;
 };
 

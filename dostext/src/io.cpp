@@ -51,19 +51,4 @@ bool FileSource::failed() const {
     return std::ferror(f_) != 0;
 }
 
-std::size_t MemorySource::read(char* dst, std::size_t n) {
-    n = std::min({n, chunk_, rest_.size()});
-    if (n > 0) std::memcpy(dst, rest_.data(), n);
-    rest_.remove_prefix(n);
-    return n;
-}
-
-std::optional<std::size_t> MemorySource::read_again(std::uint64_t offset, char* dst, std::size_t n) {
-    if (!rereadable_) return std::nullopt;
-    if (offset >= data_.size()) return 0;
-    n = std::min<std::size_t>(n, data_.size() - static_cast<std::size_t>(offset));
-    if (n > 0) std::memcpy(dst, data_.data() + offset, n);
-    return n;
-}
-
 }  // namespace dostext

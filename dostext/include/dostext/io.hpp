@@ -88,31 +88,4 @@ private:
     std::optional<std::uint64_t> start_;  // where f stood in its file when this began to read it
 };
 
-class MemorySource final : public ByteSource {
-public:
-    // chunk limits each read, so that tests can make every line cross a
-    // block boundary; rereadable makes it stand for a regular file.
-    explicit MemorySource(std::string_view data, std::size_t chunk = SIZE_MAX, bool rereadable = false)
-        : data_(data), rest_(data), chunk_(chunk), rereadable_(rereadable) {}
-    std::size_t read(char* dst, std::size_t n) override;
-    bool failed() const override { return false; }
-    bool rereadable() const override { return rereadable_; }
-    std::optional<std::size_t> read_again(std::uint64_t offset, char* dst, std::size_t n) override;
-
-private:
-    std::string_view data_;
-    std::string_view rest_;  // what read() has not given yet
-    std::size_t chunk_;
-    bool rereadable_;
-};
-
-class StringSink final : public ByteSink {
-public:
-    bool write(const char* src, std::size_t n) override {
-        data.append(src, n);
-        return true;
-    }
-    std::string data;
-};
-
 }  // namespace dostext

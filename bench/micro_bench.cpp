@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "dostext/bytes.hpp"
 #include "dostext/display.hpp"
@@ -87,38 +91,134 @@ void BM_DisplayUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayUtf8);
 
+// Records of the deadline report's benchmark shapes, each its LF 18 bytes
+// before the marker column of the next: all `length` bytes long (CR LF
+// included) or, for 0, 30 to 60; `marked` in 100 of them marked.
+std::string deadline_like(std::size_t bytes, std::size_t length, unsigned marked) {
+    std::mt19937 rng(20);
+    std::string s;
+    while (s.size() < bytes) {
+        std::string record = "2030/01/01 09:00  ";
+        if (rng() % 100 < marked) record[17] = '*';
+        const std::size_t size = length ? length : 30 + rng() % 31;
+        while (record.size() + 2 < size) record += static_cast<char>('a' + rng() % 26);
+        s += record + "\r\n";
+    }
+    return s;
+}
+
+enum class Search { pair, count_byte, either, rfind_either };
+
 // Each set of byte searches this processor runs, the plain one included, on
-// the same schedule-like text.
-void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, int which) {
-    const std::string input = schedule_like(1 << 20);
+// the same text: the pair searched for as QORIVEN does, line ends each way as
+// the reader looks for them, one at a time.
+void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Search which) {
+    static const std::string text = schedule_like(1 << 20);
+    const std::string_view input = text;
+    constexpr auto npos = std::string_view::npos;
     for (auto _ : state) {
         std::size_t hits = 0;
-        if (which == 0) {
-            for (std::size_t p = set->find_pair(input, 0, '\x89', '\xEF'); p != std::string_view::npos;
-                 p = set->find_pair(input, p + 1, '\x89', '\xEF'))
-                ++hits;
-        } else if (which == 1) {
-            std::array<std::size_t, 256> found;
-            for (std::size_t from = 0;;) {
-                const std::size_t n = set->find_spaced_pairs(input, from, '\n', '*', 18, found);
-                hits += n;
-                if (n < found.size()) break;
-                from = found[n - 1] + 1;
-            }
-        } else {
-            hits = set->count_byte(input, 0, input.size(), '\n');
+        switch (which) {
+            case Search::pair:
+                for (std::size_t p = set->find_pair(input, 0, '\x89', '\xEF'); p != npos;
+                     p = set->find_pair(input, p + 1, '\x89', '\xEF'))
+                    ++hits;
+                break;
+            case Search::count_byte:
+                hits = set->count_byte(input, 0, input.size(), '\n');
+                break;
+            case Search::either:
+                for (std::size_t p = set->find_either(input, 0, '\n', '\0'); p != npos;
+                     p = set->find_either(input, p + 1, '\n', '\0'))
+                    ++hits;
+                break;
+            case Search::rfind_either:
+                for (std::size_t p = set->rfind_either(input, 0, input.size(), '\n', '\0'); p != npos;
+                     p = set->rfind_either(input, 0, p, '\n', '\0'))
+                    ++hits;
+                break;
         }
         benchmark::DoNotOptimize(hits);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
 }
 
+// The spaced pairs as TARVOSK takes them: 16 KB chunks, each copied into a
+// small buffer first as read() leaves it, the pairs in batches of 256; only
+// the searches are timed. The text is 32 MB, far more than the processor
+// can learn the branches of: on a text that it searched a moment before, a
+// search whose every block is a guess looks faster than it ever is on a
+// file.
+void BM_SpacedPairs(benchmark::State& state, const dostext::ByteSearches* set, const std::string& (*text)()) {
+    const std::string_view input = text();
+    constexpr std::size_t chunk = 16 << 10;
+    std::vector<char> buffer(chunk);
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        std::chrono::steady_clock::duration took{};
+        for (std::size_t at = 0; at < input.size(); at += chunk) {
+            const std::string_view piece = input.substr(at, chunk);
+            std::memcpy(buffer.data(), piece.data(), piece.size());
+            const std::string_view c(buffer.data(), piece.size());
+            const auto start = std::chrono::steady_clock::now();
+            std::array<std::size_t, 256> found;
+            for (std::size_t from = 0;;) {
+                const std::size_t n = set->find_spaced_pairs(c, from, '\n', '*', 18, found);
+                hits += n;
+                if (n < found.size()) break;
+                from = found[n - 1] + 1;
+            }
+            took += std::chrono::steady_clock::now() - start;
+        }
+        benchmark::DoNotOptimize(hits);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+constexpr std::size_t big = 32 << 20;
+const std::string& half_marked() {  // bench/run.sh's "half the records marked"
+    static const std::string s = deadline_like(big, 0, 50);
+    return s;
+}
+const std::string& short_records() {  // its "20-byte records"
+    static const std::string s = deadline_like(big, 20, 15);
+    return s;
+}
+const std::string& many_marked() {  // and its "mostly past"
+    static const std::string s = deadline_like(big, 0, 20);
+    return s;
+}
+const std::string& few_marked() {  // and its main file
+    static const std::string s = deadline_like(big, 0, 3);
+    return s;
+}
+
 const bool registered = [] {
+    const struct {
+        const char* name;
+        Search which;
+    } searches[] = {
+        {"BM_FindPair/", Search::pair},
+        {"BM_CountByte/", Search::count_byte},
+        {"BM_FindEither/", Search::either},
+        {"BM_RfindEither/", Search::rfind_either},
+    };
+    const struct {
+        const char* name;
+        const std::string& (*text)();
+    } shapes[] = {
+        {"BM_FindSpacedPairs50Percent/", half_marked},
+        {"BM_FindSpacedPairs20Bytes/", short_records},
+        {"BM_FindSpacedPairs20Percent/", many_marked},
+        {"BM_FindSpacedPairs3Percent/", few_marked},
+    };
     for (const dostext::ByteSearches* set : dostext::runnable_searches()) {
         const std::string name(set->name);
-        benchmark::RegisterBenchmark(("BM_FindPair/" + name).c_str(), BM_Searches, set, 0);
-        benchmark::RegisterBenchmark(("BM_FindSpacedPairs/" + name).c_str(), BM_Searches, set, 1);
-        benchmark::RegisterBenchmark(("BM_CountByte/" + name).c_str(), BM_Searches, set, 2);
+        for (const auto& search : searches)
+            benchmark::RegisterBenchmark((search.name + name).c_str(), BM_Searches, set, search.which);
+        for (const auto& shape : shapes)
+            benchmark::RegisterBenchmark((shape.name + name).c_str(), BM_SpacedPairs, set, shape.text)->UseManualTime();
     }
     return true;
 }();

@@ -1,9 +1,11 @@
 // The DOS text conventions shared by both tools: fields, the line reader and
 // the writer.
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -374,15 +376,17 @@ std::string patterned(std::size_t length, std::size_t seed) {
 }
 
 // Every set of searches this processor runs, against the plain one, over
-// lengths and starting points around each step width (16, 32, 64 and the
-// 1024 below which the AVX2 set hands over to SSE2), and over runs long
-// enough to fill the byte lanes of the counts (255 steps).
+// lengths and starting points around each step width (16, 32, 64, and the
+// four blocks of 64 that the spaced pairs are passed over in, a gap beyond),
+// and over runs long enough to fill the byte lanes of the counts (255 steps).
 class ByteSearchesTest : public testing::TestWithParam<const dostext::ByteSearches*> {};
 
 std::vector<std::size_t> lengths_about_the_steps() {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 70; ++length) lengths.push_back(length);
-    for (const std::size_t length : {95, 96, 97, 127, 128, 129, 200, 1023, 1024, 1025, 1100}) lengths.push_back(length);
+    for (const std::size_t length :
+         {95, 96, 97, 127, 128, 129, 200, 255, 256, 257, 273, 274, 275, 1023, 1024, 1025, 1100})
+        lengths.push_back(length);
     return lengths;
 }
 
@@ -390,6 +394,11 @@ std::vector<std::size_t> starts(std::size_t length) {
     std::vector<std::size_t> from;
     for (std::size_t f = 0; f <= length + 1; f += f < 40 || f + 40 > length ? 1 : 37) from.push_back(f);
     return from;
+}
+
+// The first of the last few positions a pair of the gap can start at.
+std::size_t edge_room(std::size_t length, std::size_t gap, std::size_t few) {
+    return length - gap > few ? length - gap - few : 0;
 }
 
 TEST_P(ByteSearchesTest, FindEitherBothWays) {
@@ -409,13 +418,18 @@ TEST_P(ByteSearchesTest, FindEitherBothWays) {
 }
 
 // Every spaced pair from from on, taken k at a time as the deadline report
-// takes them, resuming after the last one each time.
+// takes them, resuming after the last one each time. The room for them lies
+// in a longer buffer, whose slots after it must stay as they were.
 std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::string_view s, std::size_t from, char b,
                                       std::size_t gap, std::size_t k) {
-    std::vector<std::size_t> all, hits(k);
+    constexpr std::size_t untouched = 0x5EB7;
+    std::vector<std::size_t> all, buffer(k + 8, untouched);
+    const std::span<std::size_t> hits(buffer.data(), k);
     for (;;) {
         const std::size_t found = set.find_spaced_pairs(s, from, '\n', b, gap, hits);
         EXPECT_LE(found, k);
+        EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.end(), untouched), 8)
+            << "past the room of " << k;
         all.insert(all.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(found));
         if (found < k) return all;
         from = hits[found - 1] + 1;
@@ -437,15 +451,60 @@ TEST_P(ByteSearchesTest, FindPairAndSpacedPairs) {
                     ASSERT_EQ(spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
                         << length << " " << from << " gap " << gap;
             }
-            // A full batch ends anywhere in a step: one at a time, three, as
-            // many as a step of either width can hold.
+            // A full batch ends anywhere in a step: one at a time, three,
+            // the four written before they are counted and one either side,
+            // as many as a step of any width can hold.
             const auto every = spaced_pairs(plain, s, 0, b, 18, 256);
-            for (const std::size_t k : {1, 3, 16, 64})
+            for (const std::size_t k : {1, 3, 4, 5, 7, 8, 9, 16, 64})
                 ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
         }
     }
     std::size_t none[1];
     EXPECT_EQ(wide.find_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0)), 0u);
+}
+
+// One pair in a text of 'x': its LF on either side of a block's edge (and of
+// four blocks'), its '*' a gap of up to two blocks away, in the next block
+// or the one after, at the far end of the text or one short of it, searched
+// for from before it, at it and after it, at no particular alignment.
+TEST_P(ByteSearchesTest, SpacedPairAcrossTheBlocks) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : {83, 200, 400, 1100}) {
+        for (const std::size_t gap : {1, 18, 63, 64, 65, 130}) {
+            if (gap >= length) continue;
+            std::vector<std::size_t> at;
+            for (const std::size_t edge : {64, 128, 192, 256, 320})
+                for (std::size_t p = edge - 3; p <= edge + 2; ++p) at.push_back(p);
+            for (std::size_t p = edge_room(length, gap, 3); p < length - gap; ++p) at.push_back(p);
+            for (const std::size_t p : at) {
+                if (p + gap >= length) continue;
+                std::string s(length, 'x');
+                s[p] = '\n';
+                s[p + gap] = '*';
+                for (const std::size_t from : {std::size_t{0}, std::size_t{1}, p - 1, p, p + 1, p + 7})
+                    ASSERT_EQ(spaced_pairs(wide, s, from, '*', gap, 4), spaced_pairs(plain, s, from, '*', gap, 4))
+                        << length << " gap " << gap << " at " << p << " from " << from;
+            }
+        }
+    }
+}
+
+// Five pairs in one block, then six in the next, and so on: more than the
+// four that are written before they are counted, taken by batches that fill
+// up before, in and after them.
+TEST_P(ByteSearchesTest, SpacedPairsMoreThanFourABlock) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    std::string s(2000, 'x');
+    for (std::size_t block = 0; block + 1 < s.size() / 64; ++block)
+        for (std::size_t k = 0; k < 5 + block % 4; ++k) {
+            s[block * 64 + k * 7] = '\n';
+            s[block * 64 + k * 7 + 18] = '*';
+        }
+    const auto every = spaced_pairs(plain, s, 0, '*', 18, 256);
+    ASSERT_GT(every.size(), 150u);
+    for (std::size_t k = 1; k <= 12; ++k) ASSERT_EQ(spaced_pairs(wide, s, 0, '*', 18, k), every) << "by " << k;
 }
 
 TEST_P(ByteSearchesTest, CountByte) {
@@ -458,9 +517,10 @@ TEST_P(ByteSearchesTest, CountByte) {
                 ASSERT_EQ(wide.count_byte(s, from, end, '\n'), plain.count_byte(s, from, end, '\n'))
                     << length << " " << from << " " << end;
     }
-    // Past 255 steps of one byte each lane: 16 and 32 byte steps, off by one
-    // either way.
-    for (const std::size_t length : {255 * 16 - 1, 255 * 16, 255 * 16 + 1, 256 * 16, 255 * 32, 255 * 32 + 1, 40000}) {
+    // Past 255 steps of one byte each lane: 16-, 32- and 64-byte steps, off
+    // by one either way.
+    for (const std::size_t length : {255 * 16 - 1, 255 * 16, 255 * 16 + 1, 256 * 16, 255 * 32, 255 * 32 + 1,
+                                     255 * 64 - 1, 255 * 64, 255 * 64 + 1, 40000}) {
         const std::string run(length, '\n');
         for (const std::size_t from : {0, 1, 15})
             ASSERT_EQ(wide.count_byte(run, from, length, '\n'), length - from) << length << " " << from;

@@ -1,6 +1,7 @@
 // The byte searches: the plain definitions, the choice of the set that this
 // processor runs best, and the one search left to the C library. The wide
-// sets are in bytes_sse2.cpp and bytes_avx2.cpp.
+// sets are in bytes_sse2.cpp, bytes_avx2.cpp and bytes_avx512.cpp, each the
+// generic searches of bytes_generic.hpp over its own vectors.
 #include "dostext/bytes.hpp"
 
 #include <algorithm>
@@ -52,18 +53,29 @@ std::size_t plain_count_byte(std::string_view s, std::size_t from, std::size_t e
 // Asked with cpuid, not with the compiler's __builtin_cpu_supports, whose
 // start-up code asks about every feature at once; in a virtual machine each
 // cpuid is a trip to the host.
-bool have_avx2() {
+struct Features {
+    bool avx2 = false;
+    bool avx512bw = false;
+};
+
+Features find_features() {
+    Features f;
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX) || !(c & bit_POPCNT)) return false;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX) || !(c & bit_POPCNT)) return f;
     unsigned xcr0 = 0, high = 0;
     __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
-    if ((xcr0 & 6) != 6) return false;  // the system saves the wide registers
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+    if ((xcr0 & 6) != 6) return f;  // the system saves the wide registers
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return f;
+    f.avx2 = (b & bit_AVX2) && (b & bit_BMI);  // its steps use BMI's tzcnt too
+    // AVX-512 also needs the system to save the mask registers and all 512
+    // bits of the 32 vector registers (XCR0 bits 5 to 7); its steps use BMI2.
+    f.avx512bw = f.avx2 && (b & bit_AVX512F) && (b & bit_AVX512BW) && (b & bit_BMI2) && (xcr0 & 0xE0) == 0xE0;
+    return f;
 }
 #endif
 
 struct Runnable {
-    std::array<const ByteSearches*, 3> sets{};
+    std::array<const ByteSearches*, 4> sets{};
     std::size_t count = 0;
 };
 
@@ -74,7 +86,11 @@ Runnable find_runnable() {
     r.sets[r.count++] = &searches::sse2;  // every x86-64 has SSE2
 #endif
 #if DOSTEXT_HAVE_AVX2
-    if (have_avx2()) r.sets[r.count++] = &searches::avx2;
+    const Features f = find_features();
+    if (f.avx2) r.sets[r.count++] = &searches::avx2;
+#if DOSTEXT_HAVE_AVX512
+    if (f.avx512bw) r.sets[r.count++] = &searches::avx512;
+#endif
 #endif
     return r;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Byte searches that the tools run over every byte of their input. Each has
 // one plain definition and, where the processor allows, versions that take
-// 16 (SSE2) or 32 (AVX2) bytes a step; the best one this processor runs is
+// 16 (SSE2), 32 (AVX2) or 64 (AVX-512BW) bytes a vector, all one generic
+// definition (src/bytes_generic.hpp); the best one this processor runs is
 // chosen once, at the first search. All take the text, then the range, then
 // the bytes, and return a position or npos.
 
@@ -19,8 +20,9 @@ struct ByteSearches {
     std::size_t (*find_pair)(std::string_view s, std::size_t from, char a, char b);
     // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
     // in order, as many as hits has room for; returns how many it put there,
-    // fewer than that only when there are no more. Taken in numbers, so that
-    // dense hits do not pay a search's set-up each.
+    // fewer than that only when there are no more (the rest of hits may be
+    // written over all the same). Taken in numbers, so that dense hits do not
+    // pay a search's set-up each.
     std::size_t (*find_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits);
     // The first p >= from where s holds a or b.
@@ -39,6 +41,10 @@ extern const ByteSearches sse2;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DOSTEXT_NO_AVX2)
 #define DOSTEXT_HAVE_AVX2 1
 extern const ByteSearches avx2;
+#endif
+#if DOSTEXT_HAVE_AVX2 && !defined(DOSTEXT_NO_AVX512)
+#define DOSTEXT_HAVE_AVX512 1
+extern const ByteSearches avx512;
 #endif
 }  // namespace searches
 

@@ -1,0 +1,321 @@
+// The wide byte searches, each written once over a vector type, so that a
+// wider instruction set costs an instantiation. Each instruction set's file (bytes_sse2.cpp,
+// bytes_avx2.cpp, bytes_avx512.cpp) defines DOSTEXT_TARGET, the attribute
+// that its functions are built with, includes this file, and instantiates
+// searches_of with its traits type V:
+//
+//   V::width                  bytes in a vector: 16, 32 or 64
+//   V::Vec, V::Eq             a vector, and what comparing two gives (a vector
+//                             of all-ones and all-zero lanes, or a mask)
+//   V::splat(c), V::load(p)   c in every lane; the width bytes at p, anywhere
+//   V::cmpeq(x, y)            the lanes where x and y hold the same byte
+//   V::or_(e, f), V::and_(e, f)
+//   V::any(e)                 whether e holds in any lane
+//   V::movemask(e)            e as a number, lane k in bit k
+//   V::first(m), V::count(m)  of such a number: its lowest bit set (64 for
+//                             none), and how many are set
+//   V::Counts, V::zero(), V::tally(n, e), V::sum(n)
+//                             counters of matches: tally adds e's to n, which
+//                             may count each lane apart up to 255; sum gives
+//                             n's total
+//
+// Everything is in an unnamed namespace, so each file's instantiations are
+// its own, built with its own attribute. Only '\n', '\0', '*' and the like
+// are searched for, but nothing here depends on which bytes they are.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "dostext/bytes.hpp"
+
+#ifndef DOSTEXT_TARGET
+#error "define DOSTEXT_TARGET before including bytes_generic.hpp"
+#endif
+
+// The small steps are always inlined, as the searches need them to be: a
+// call would pass each vector through memory.
+#define DOSTEXT_STEP [[gnu::always_inline]] DOSTEXT_TARGET inline
+
+namespace dostext {
+namespace {
+namespace generic {
+
+constexpr auto npos = std::string_view::npos;
+
+// Bits [lo, hi) of a 64-bit mask, lo < hi <= 64.
+constexpr std::uint64_t window(std::size_t lo, std::size_t hi) {
+    return (~std::uint64_t{0} >> (64 - hi)) & (~std::uint64_t{0} << lo);
+}
+
+// The searches take the text in blocks of B bytes, B a multiple of the
+// vector width up to 64, so that one block's matches fit in a 64-bit mask:
+// 64 where the text is that long, otherwise one vector. A block holds the
+// comparisons of its vectors, in order.
+template <class V, std::size_t B>
+struct Block {
+    static constexpr std::size_t vectors = B / V::width;
+    static_assert(vectors >= 1 && vectors * V::width == B && B <= 64);
+    typename V::Eq eq[vectors];
+};
+
+// Where the B bytes at p are c.
+template <class V, std::size_t B>
+DOSTEXT_STEP Block<V, B> cmpeq(const char* p, typename V::Vec c) {
+    Block<V, B> r;
+    for (std::size_t k = 0; k < r.vectors; ++k) r.eq[k] = V::cmpeq(V::load(p + k * V::width), c);
+    return r;
+}
+
+template <class V, std::size_t B>
+DOSTEXT_STEP Block<V, B> operator|(const Block<V, B>& x, const Block<V, B>& y) {
+    Block<V, B> r;
+    for (std::size_t k = 0; k < r.vectors; ++k) r.eq[k] = V::or_(x.eq[k], y.eq[k]);
+    return r;
+}
+
+template <class V, std::size_t B>
+DOSTEXT_STEP Block<V, B> operator&(const Block<V, B>& x, const Block<V, B>& y) {
+    Block<V, B> r;
+    for (std::size_t k = 0; k < r.vectors; ++k) r.eq[k] = V::and_(x.eq[k], y.eq[k]);
+    return r;
+}
+
+template <class V, std::size_t B>
+DOSTEXT_STEP bool any(const Block<V, B>& x) {
+    typename V::Eq e = x.eq[0];
+    for (std::size_t k = 1; k < x.vectors; ++k) e = V::or_(e, x.eq[k]);
+    return V::any(e);
+}
+
+// Byte k of the block in bit k.
+template <class V, std::size_t B>
+DOSTEXT_STEP std::uint64_t bits(const Block<V, B>& x) {
+    std::uint64_t m = 0;
+    for (std::size_t k = 0; k < x.vectors; ++k) m |= V::movemask(x.eq[k]) << (k * V::width);
+    return m;
+}
+
+DOSTEXT_STEP std::size_t highest(std::uint64_t m) {
+    return 63 - static_cast<std::size_t>(std::countl_zero(m));
+}
+
+// The first p in [i, n - 1) where d holds a then b; B < n. Two blocks a
+// step, first tested for b alone: for 会 (89 EF) the second byte is by far
+// the rarer one in Shift_JIS text, so most steps cost one compare a vector.
+// The pairs left at the far end are taken a block at a time, the last one
+// the block that ends there, its bits before i masked off.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t find_pair_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b) {
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    for (; i + 2 * B + 1 <= n; i += 2 * B) {
+        const Block<V, B> second = cmpeq<V, B>(d + i + 1, vb), later = cmpeq<V, B>(d + i + B + 1, vb);
+        if (!any(second | later)) continue;
+        if (const std::uint64_t m = bits(cmpeq<V, B>(d + i, va) & second)) return i + V::first(m);
+        if (const std::uint64_t m = bits(cmpeq<V, B>(d + i + B, va) & later)) return i + B + V::first(m);
+    }
+    for (; i + B + 1 <= n; i += B) {
+        const Block<V, B> second = cmpeq<V, B>(d + i + 1, vb);
+        if (!any(second)) continue;
+        if (const std::uint64_t m = bits(cmpeq<V, B>(d + i, va) & second)) return i + V::first(m);
+    }
+    if (i + 1 >= n) return npos;
+    const std::size_t base = n - 1 - B;
+    const std::uint64_t m = bits(cmpeq<V, B>(d + base, va) & cmpeq<V, B>(d + base + 1, vb)) & window(i - base, B);
+    return m ? base + V::first(m) : npos;
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
+    const std::size_t n = s.size();
+    if (from >= n || n - from < 2) return npos;
+    if (n > 64) return find_pair_in_blocks<V, 64>(s.data(), n, from, a, b);
+    if constexpr (V::width < 64)
+        if (n > V::width) return find_pair_in_blocks<V, V::width>(s.data(), n, from, a, b);
+    return narrower.find_pair(s, from, a, b);
+}
+
+// Puts base + k for each bit k of m into hits from found on, in order, as
+// many as fit; false once hits is full. Where hits are dense (the marked
+// records of a deadline file), whether a block holds none, one or two is a
+// guess that the processor loses as often as not: so while there is room,
+// the first four are written whether they are there or not (the slots past
+// the last one found take what comes) and counted, with no branch on how
+// many there are; a block with more takes the rest one at a time.
+template <class V>
+DOSTEXT_STEP bool take(std::uint64_t m, std::size_t base, std::span<std::size_t> hits, std::size_t& found) {
+    if (hits.size() - found >= 4) {
+        std::size_t* const out = hits.data() + found;
+        found += std::min(V::count(m), std::size_t{4});
+        out[0] = base + V::first(m);
+        m &= m - 1;
+        out[1] = base + V::first(m);
+        m &= m - 1;
+        out[2] = base + V::first(m);
+        m &= m - 1;
+        out[3] = base + V::first(m);
+        m &= m - 1;
+        if (m == 0 || found == hits.size()) return found != hits.size();
+    }
+    for (; m != 0; m &= m - 1) {
+        hits[found++] = base + V::first(m);
+        if (found == hits.size()) return false;
+    }
+    return true;
+}
+
+// Where the B bytes at p are a and the B at p + gap are b.
+template <class V, std::size_t B>
+DOSTEXT_STEP std::uint64_t spaced_bits(const char* p, std::size_t gap, typename V::Vec va, typename V::Vec vb) {
+    return bits(cmpeq<V, B>(p, va) & cmpeq<V, B>(p + gap, vb));
+}
+
+// The spaced pairs from i on, B + gap <= n, into hits (not empty). Blocks
+// are taken four at a time, and passed over together where none holds a
+// pair, as most do where the marked records are few; the pairs left at the
+// far end are taken with the last block that fits.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b,
+                                                  std::size_t gap, std::span<std::size_t> hits) {
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    std::size_t found = 0;
+    const std::size_t last = n - gap - B;  // the last block's start
+    for (; i + 3 * B <= last; i += 4 * B) {
+        const std::uint64_t m0 = spaced_bits<V, B>(d + i, gap, va, vb);
+        const std::uint64_t m1 = spaced_bits<V, B>(d + i + B, gap, va, vb);
+        const std::uint64_t m2 = spaced_bits<V, B>(d + i + 2 * B, gap, va, vb);
+        const std::uint64_t m3 = spaced_bits<V, B>(d + i + 3 * B, gap, va, vb);
+        if ((m0 | m1 | m2 | m3) == 0) continue;
+        if (!take<V>(m0, i, hits, found) || !take<V>(m1, i + B, hits, found) || !take<V>(m2, i + 2 * B, hits, found) ||
+            !take<V>(m3, i + 3 * B, hits, found))
+            return found;
+    }
+    for (; i <= last; i += B)
+        if (!take<V>(spaced_bits<V, B>(d + i, gap, va, vb), i, hits, found)) return found;
+    if (i + gap < n) take<V>(spaced_bits<V, B>(d + last, gap, va, vb) & window(i - last, B), last, hits, found);
+    return found;
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                             std::span<std::size_t> hits) {
+    const std::size_t n = s.size();
+    if (hits.empty() || from >= n || n - from <= gap) return 0;
+    if (n - gap >= 64) return spaced_pairs_in_blocks<V, 64>(s.data(), n, from, a, b, gap, hits);
+    if constexpr (V::width < 64)
+        if (n - gap >= V::width) return spaced_pairs_in_blocks<V, V::width>(s.data(), n, from, a, b, gap, hits);
+    return narrower.find_spaced_pairs(s, from, a, b, gap, hits);
+}
+
+template <class V, std::size_t B>
+DOSTEXT_STEP std::uint64_t either_bits(const char* p, typename V::Vec va, typename V::Vec vb) {
+    return bits(cmpeq<V, B>(p, va) | cmpeq<V, B>(p, vb));
+}
+
+// The first p in [i, n) where d holds a or b; B <= n, i < n. Most lines are
+// short, so a block of 64 usually finds a line's end at once, with no loop
+// whose length the processor has to guess; the bytes left at the far end are
+// taken with the block that ends there.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t find_either_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b) {
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    for (; i + B <= n; i += B)
+        if (const std::uint64_t m = either_bits<V, B>(d + i, va, vb)) return i + V::first(m);
+    if (i == n) return npos;
+    const std::size_t base = n - B;
+    const std::uint64_t m = either_bits<V, B>(d + base, va, vb) & window(i - base, B);
+    return m ? base + V::first(m) : npos;
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
+    const std::size_t n = s.size();
+    if (from >= n) return npos;
+    if (n >= 64) return find_either_in_blocks<V, 64>(s.data(), n, from, a, b);
+    if constexpr (V::width < 64)
+        if (n >= V::width) return find_either_in_blocks<V, V::width>(s.data(), n, from, a, b);
+    return narrower.find_either(s, from, a, b);
+}
+
+// The last p in [from, i) where d holds a or b; B <= n, from < i <= n. As
+// find_either, backwards: the bytes left at the near end are taken with the
+// block that starts at from, or, where that would pass n, ends at n.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t rfind_either_in_blocks(const char* d, std::size_t n, std::size_t from, std::size_t i, char a,
+                                                  char b) {
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    for (; i - from >= B; i -= B)
+        if (const std::uint64_t m = either_bits<V, B>(d + i - B, va, vb)) return i - B + highest(m);
+    if (i == from) return npos;
+    const std::size_t base = std::min(from, n - B);
+    const std::uint64_t m = either_bits<V, B>(d + base, va, vb) & window(from - base, i - base);
+    return m ? base + highest(m) : npos;
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t rfind_either(std::string_view s, std::size_t from, std::size_t end, char a, char b) {
+    const std::size_t n = s.size();
+    const std::size_t i = std::min(end, n);
+    if (from >= i) return npos;
+    if (n >= 64) return rfind_either_in_blocks<V, 64>(s.data(), n, from, i, a, b);
+    if constexpr (V::width < 64)
+        if (n >= V::width) return rfind_either_in_blocks<V, V::width>(s.data(), n, from, i, a, b);
+    return narrower.rfind_either(s, from, end, a, b);
+}
+
+// The c in [i, end) of d; B <= end, i < end. Two blocks a step, their
+// matches counted with one counter a vector, each taking at most one a lane
+// a step; they are summed before any lane could count past 255. The bytes
+// left at the far end are taken a block at a time, the last one the block
+// that ends there.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t count_in_blocks(const char* d, std::size_t end, std::size_t i, char c) {
+    constexpr std::size_t step = 2 * B, vectors = step / V::width;
+    const typename V::Vec vc = V::splat(c);
+    std::size_t count = 0;
+    while (i + step <= end) {
+        const std::size_t stop = std::min(end - step + 1, i + std::size_t{255} * step);
+        typename V::Counts counts[vectors];
+        for (std::size_t k = 0; k < vectors; ++k) counts[k] = V::zero();
+        for (; i < stop; i += step)
+            for (std::size_t k = 0; k < vectors; ++k)
+                counts[k] = V::tally(counts[k], V::cmpeq(V::load(d + i + k * V::width), vc));
+        for (std::size_t k = 0; k < vectors; ++k) count += V::sum(counts[k]);
+    }
+    if (i + B <= end) {
+        count += V::count(bits(cmpeq<V, B>(d + i, vc)));
+        i += B;
+    }
+    if (i == end) return count;
+    const std::size_t base = end - B;
+    return count + V::count(bits(cmpeq<V, B>(d + base, vc)) & window(i - base, B));
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t count_byte(std::string_view s, std::size_t from, std::size_t end, char c) {
+    end = std::min(end, s.size());
+    if (from >= end) return 0;
+    if (end >= 64) return count_in_blocks<V, 64>(s.data(), end, from, c);
+    if constexpr (V::width < 64)
+        if (end >= V::width) return count_in_blocks<V, V::width>(s.data(), end, from, c);
+    return narrower.count_byte(s, from, end, c);
+}
+
+// The set of searches over V, handing the texts too short for one vector to
+// the narrower set.
+template <class V, const ByteSearches& narrower>
+constexpr ByteSearches searches_of(std::string_view name) {
+    return {name,
+            find_pair<V, narrower>,
+            find_spaced_pairs<V, narrower>,
+            find_either<V, narrower>,
+            rfind_either<V, narrower>,
+            count_byte<V, narrower>};
+}
+
+}  // namespace generic
+}  // namespace
+}  // namespace dostext

@@ -174,6 +174,21 @@ TEST_P(OptionsE2E, FileNamesInAnyScriptAndWithSpaces) {
                  missing.err);
 }
 
+// QORIVEN writes its not-found message into the memo and on standard
+// error; where both streams land in one place it stands there once.
+TEST_P(OptionsE2E, TheNotFoundMessageOnceWhereBothStreamsMeet) {
+    const Tool& t = tool();
+    const std::string cause = substituted(t.cause_not_found, "missing.dat");
+    const auto apart = run("-q missing.dat");
+    EXPECT_EQ(apart.status, 1);
+    EXPECT_BYTES(t.not_found_out(), apart.out);
+    EXPECT_BYTES(memo(t.not_found + cause), apart.err);
+    const auto together =
+        support::run_command(dir_.path(), "sh -c '" + t.command + " -q missing.dat >both.bin 2>&1'", "");
+    EXPECT_EQ(together.status, 1);
+    EXPECT_BYTES(memo(t.not_found + cause), support::read_file(dir_.path() / "both.bin"));
+}
+
 TEST_P(OptionsE2E, QuietKeepsTheBannerOutAndTheRestIn) {
     const std::string path = "s.dat";
     dir_.write(path, dos_file);

@@ -133,7 +133,7 @@ if command -v zsh >/dev/null; then
     zsh -n "$prefix/share/zsh/site-functions/$f" || fail "zsh -n $f"
   done
   # Without driving zsh's completion system, each option of --help and each
-  # encoding must at least stand in the file as an option specification or a value.
+  # encoding must at least stand in the file as an option entry or a value.
   for tool in tarvosk qoriven; do
     file=$prefix/share/zsh/site-functions/_$tool options_var=${tool}_options
     for opt in ${!options_var}; do

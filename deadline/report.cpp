@@ -172,10 +172,8 @@ std::size_t Countdown::go_on(const dostext::Chunk& piece) {
     if (open_ == Open::passed && !piece.ends_line) return chunk.size();
     // The line's part in this chunk: its text, up to a NUL or the CR of its
     // CR LF, which the reader never leaves apart from its LF.
-    const dostext::LineSpan line = dostext::first_line(piece);
-    std::string_view text = line.text(chunk);
-    const bool cut = line.content_end < line.raw_end(chunk);  // by a NUL
-    const bool ends = line.has_lf || piece.ends_line;
+    const dostext::LinePart line = dostext::first_line(piece);
+    std::string_view text = line.text;
     if (open_ == Open::head) {
         const std::size_t need = head_.size() - head_size_;
         const std::size_t take = std::min(need, text.size());
@@ -184,19 +182,19 @@ std::size_t Countdown::go_on(const dostext::Chunk& piece) {
         text.remove_prefix(take);
         if (head_size_ == head_.size())
             open_record({head_.data(), head_.size()});
-        else if (cut || ends)
+        else if (line.cut || line.ends)
             open_ = Open::passed;  // the text ends before the marker
     }
     if (open_ == Open::reported) {
         if (text_open_) out_.put(text);
-        text_open_ = text_open_ && !cut;
-        if (ends) {
+        text_open_ = text_open_ && !line.cut;
+        if (line.ends) {
             out_.put({tail_.data(), tail_size_});
             out_.crlf();
         }
     }
-    if (ends) open_ = Open::passed;
-    return line.next();
+    if (line.ends) open_ = Open::passed;
+    return line.next;
 }
 
 void Countdown::open_record(std::string_view head) {

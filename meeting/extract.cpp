@@ -57,20 +57,17 @@ std::size_t Meetings::go_on(const dostext::Chunk& chunk) {
     const std::string_view bytes = chunk.bytes;
     // A line passed over has nothing to look at but its end.
     if (state_ == State::passed && !chunk.ends_line) return bytes.size();
-    const dostext::LineSpan line = dostext::first_line(chunk);
-    const std::string_view text = line.text(bytes);
-    const bool cut = line.content_end < line.raw_end(bytes);  // by a NUL
-    const bool ends = line.has_lf || chunk.ends_line;
+    const dostext::LinePart line = dostext::first_line(chunk);
     if (state_ == State::looking) {
-        look(chunk, text, cut, ends);
+        look(chunk, line.text, line.cut, line.ends);
     } else if (state_ == State::writing) {
-        out_.put(text);
-        if (cut) state_ = State::ended;
+        out_.put(line.text);
+        if (line.cut) state_ = State::ended;
     }
     if (state_ == State::failed) return bytes.size();
-    if ((state_ == State::writing || state_ == State::ended) && ends && line.has_lf) out_.crlf();
-    if (ends) state_ = State::passed;
-    return line.next();
+    if ((state_ == State::writing || state_ == State::ended) && line.has_lf) out_.crlf();
+    if (line.ends) state_ = State::passed;
+    return line.next;
 }
 
 void Meetings::look(const dostext::Chunk& chunk, std::string_view text, bool cut, bool ends) {

@@ -46,12 +46,18 @@ LineSpan line_around(std::string_view chunk, std::size_t pos) {
     return line;
 }
 
-LineSpan first_line(const Chunk& chunk) {
-    if (chunk.ends_line) return line_around(chunk.bytes, 0);
+LinePart first_line(const Chunk& chunk) {
     const std::string_view bytes = chunk.bytes;
-    const void* const nul = std::memchr(bytes.data(), '\0', bytes.size());
-    const std::size_t end = bytes.size();
-    return {0, end, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : end, false};
+    LineSpan line;
+    if (chunk.ends_line) {
+        line = line_around(bytes, 0);
+    } else {
+        const void* const nul = std::memchr(bytes.data(), '\0', bytes.size());
+        const std::size_t end = bytes.size();
+        line = {0, end, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : end, false};
+    }
+    return {line.text(bytes), line.content_end < line.raw_end(bytes), line.has_lf || chunk.ends_line, line.has_lf,
+            line.next()};
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t block)

@@ -71,9 +71,19 @@ struct Chunk {
     std::optional<std::uint64_t> offset;
 };
 
+// The part of a line that a chunk begins with, as both tools go on with a
+// line that comes in pieces.
+struct LinePart {
+    std::string_view text;  // what the tools look at of it in this chunk
+    bool cut = false;       // a NUL ended the text here
+    bool ends = false;      // the line ends in this chunk
+    bool has_lf = false;    // and it ends with an LF
+    std::size_t next = 0;   // where the chunk's own lines begin
+};
+
 // The first line of chunk, or the part of a line that it holds: a chunk
 // that ends no line holds no LF, so only a NUL is looked for in it.
-LineSpan first_line(const Chunk& chunk);
+LinePart first_line(const Chunk& chunk);
 
 class LineReader {
 public:

@@ -232,6 +232,42 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
     }
 }
 
+// The system copies what is read fastest to an aligned place, so the reader
+// keeps what it has not handed out where the next block lands aligned,
+// whatever the lines: short, around a block, or many buffers long.
+class AlignmentRecorder final : public dostext::ByteSource {
+public:
+    explicit AlignmentRecorder(std::string_view data) : rest_(data) {}
+    std::size_t read(char* dst, std::size_t n) override {
+        n = std::min(n, rest_.size());
+        if (n > 0 && reinterpret_cast<std::uintptr_t>(dst) % dostext::Buffer::alignment != 0) ++unaligned;
+        std::copy_n(rest_.data(), n, dst);
+        rest_.remove_prefix(n);
+        return n;
+    }
+    bool failed() const override { return false; }
+    int unaligned = 0;
+
+private:
+    std::string_view rest_;
+};
+
+TEST(LineReader, ReadsEveryBlockToAnAlignedPlace) {
+    const std::size_t block = 4 * dostext::Buffer::alignment;
+    const std::size_t max = block * dostext::LineReader::max_blocks;
+    for (const std::size_t length :
+         {std::size_t{1}, std::size_t{19}, block - 1, block + 3, max - 1, max, 5 * max + 7}) {
+        std::string input;
+        for (std::size_t k = 0; input.size() < 4 * max; ++k) input += std::string(length + k % 3, 'x') + "\r\n";
+        AlignmentRecorder source(input);
+        dostext::LineReader reader(source, block);
+        std::string joined;
+        for (auto c = reader.next_chunk(); !c.bytes.empty(); c = reader.next_chunk()) joined += c.bytes;
+        EXPECT_EQ(joined, input) << length;
+        EXPECT_EQ(source.unaligned, 0) << length;
+    }
+}
+
 class FailingSource final : public dostext::ByteSource {
 public:
     explicit FailingSource(std::string_view before) : before_(before) {}

@@ -1,6 +1,7 @@
 #include "dostext/io.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,13 +17,21 @@ Buffer::Buffer(std::size_t size) {
 }
 
 Buffer::~Buffer() {
-    std::free(data_);
+    std::free(block_);
 }
 
 void Buffer::grow(std::size_t size) {
-    void* const bigger = std::realloc(data_, size);
+    const std::size_t before = data_ ? static_cast<std::size_t>(data_ - static_cast<char*>(block_)) : 0;
+    void* const bigger = std::realloc(block_, size + alignment - 1);
     if (!bigger) throw std::bad_alloc();
-    data_ = static_cast<char*>(bigger);
+    const auto at = reinterpret_cast<std::uintptr_t>(bigger);
+    const std::size_t skip = static_cast<std::size_t>(-at % alignment);
+    // realloc keeps the bytes where they were from the block's start, which
+    // may no longer be where the aligned data begins.
+    if (skip != before)
+        std::memmove(static_cast<char*>(bigger) + skip, static_cast<char*>(bigger) + before, std::min(size_, size));
+    block_ = bigger;
+    data_ = static_cast<char*>(bigger) + skip;
     size_ = size;
 }
 

@@ -3,6 +3,7 @@
 #include "dostext/reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "dostext/bytes.hpp"
@@ -61,7 +62,10 @@ LinePart first_line(const Chunk& chunk) {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t block)
-    : source_(source), block_(std::max<std::size_t>(block, 1)), max_(block_ * max_blocks) {}
+    : source_(source),
+      block_(std::max<std::size_t>(block, 1)),
+      max_(block_ * max_blocks),
+      align_(std::min(Buffer::alignment, std::bit_floor(std::max<std::size_t>(block_ / 2, 1)))) {}
 
 Chunk LineReader::next_chunk() {
     for (;;) {
@@ -74,7 +78,7 @@ Chunk LineReader::next_chunk() {
         // has, the rest of it as it comes, a block at a time: all but the last
         // byte, which goes with the next piece, so that the line's end, a CR
         // LF or the input's, always comes with a byte of the line.
-        if ((pos_ == 0 && end_ == max_) || (in_line_ && end_ - pos_ > 1)) return hand_out(end_ - 1, false);
+        if ((pos_ < align_ && end_ == max_) || (in_line_ && end_ - pos_ > 1)) return hand_out(end_ - 1, false);
         fill();
     }
 }
@@ -88,12 +92,18 @@ Chunk LineReader::hand_out(std::size_t stop, bool ends_line) {
     return chunk;
 }
 
+std::size_t LineReader::front() const {
+    return (align_ - (end_ - pos_) % align_) % align_;
+}
+
 void LineReader::compact() {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    base_ += pos_;
-    end_ -= pos_;
-    scanned_ -= pos_;
-    pos_ = 0;
+    const std::size_t to = front();
+    std::memmove(buf_.data() + to, buf_.data() + pos_, end_ - pos_);
+    const std::size_t by = pos_ - to;
+    base_ += by;
+    end_ -= by;
+    scanned_ -= by;
+    pos_ = to;
 }
 
 void LineReader::fill() {
@@ -104,11 +114,12 @@ void LineReader::fill() {
     // about once for every three read, not once for every block; once the
     // buffer is as large as it gets, it moves whatever its length.
     // Within a long line nothing is kept but a CR, and each block is read
-    // to the front, where the processor still has the last one.
-    if (pos_ > 0 && (in_line_ || (buf_.size() - end_ < block_ && end_ - pos_ <= buf_.size() / 4))) compact();
+    // to the front, where the processor still has the last one. What is
+    // kept ends on an aligned place, where the next block is read to.
+    if (pos_ > front() && (in_line_ || (buf_.size() - end_ < block_ && end_ - pos_ <= buf_.size() / 4))) compact();
     if (buf_.size() - end_ < block_ && buf_.size() < max_)
         buf_.grow(std::min(max_, std::max(buf_.size() + buf_.size() / 2, end_ + block_)));
-    if (end_ == buf_.size() && pos_ > 0) compact();
+    if (end_ == buf_.size() && pos_ > front()) compact();
     // A block at a time, however much is free: from a pipe, the bytes that
     // have come are looked at without waiting for a whole buffer of them.
     const std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));

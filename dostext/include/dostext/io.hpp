@@ -14,9 +14,12 @@ namespace dostext {
 
 // Bytes that are not zeroed when allocated: a large buffer costs memory only
 // where it is written, so a run on a three-line file starts as fast as cat.
-// Throws std::bad_alloc when there is no memory for it.
+// They begin on a multiple of alignment: the system copies what it reads
+// into a buffer up to three times as fast when the place it copies to is
+// aligned so. Throws std::bad_alloc when there is no memory for it.
 class Buffer {
 public:
+    static constexpr std::size_t alignment = 64;
     explicit Buffer(std::size_t size = 0);
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
@@ -29,6 +32,7 @@ public:
     void grow(std::size_t size);
 
 private:
+    void* block_ = nullptr;  // what was allocated: data_ lies up to alignment - 1 bytes into it
     char* data_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -110,6 +110,10 @@ public:
 private:
     // Reads one more block behind what is held, or sets done_.
     void fill();
+    // Where what has not been handed out begins once it is moved to the
+    // front: so far in that it ends on a multiple of align_, where the next
+    // block is read to.
+    std::size_t front() const;
     // Moves what has not been handed out to the front of the buffer.
     void compact();
     // Hands out [pos_, stop) and moves on past it.
@@ -118,8 +122,13 @@ private:
     ByteSource& source_;
     std::size_t block_;
     std::size_t max_;
+    // Blocks are read to places that are multiples of this: as a buffer's
+    // own start, they are copied to fastest (less for a tiny block, so
+    // that the tests' tiny buffers go through the same steps).
+    std::size_t align_;
     Buffer buf_;
-    // Invariant: pos_ <= scanned_ <= end_ <= buf_.size(). [pos_, end_) holds
+    // Invariant: pos_ <= scanned_ <= end_ <= buf_.size(), and a line that
+    // fills the buffer starts before align_. [pos_, end_) holds
     // the bytes read but not handed out, cut at a Ctrl-Z; [pos_, scanned_)
     // is known to hold no LF, so that a long line is searched once, not once
     // per block.

@@ -21,32 +21,34 @@ std::size_t jstrstr(std::string_view s, std::string_view key) {
 
 namespace {
 
+// How far back a candidate's run of lead bytes is walked a byte at a time.
 constexpr std::size_t lead_span = 32;
-
-// Whether all lead_span bytes from p are lead bytes: every byte looked at,
-// with no way out of the loop, so that the compiler makes it a few wide
-// steps.
-bool all_lead(const char* p) {
-    unsigned char all = 1;
-    for (std::size_t k = 0; k < lead_span; ++k) all &= static_cast<unsigned char>(dostext::is_lead(p[k]));
-    return all != 0;
-}
 
 }  // namespace
 
 bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary) {
-    std::size_t i = pos;
-    // A line of lead bytes is all one run: it is walked back a span at a
-    // time.
-    while (i - boundary >= lead_span && dostext::is_lead(s[i - 1]) && all_lead(s.data() + i - lead_span))
-        i -= lead_span;
-    while (i > boundary && dostext::is_lead(s[i - 1])) --i;
-    return (pos - i) % 2 == 0;
+    const std::size_t before = dostext::rfind_not_lead(s, boundary, pos);
+    const std::size_t run_start = before == npos ? boundary : before + 1;
+    return (pos - run_start) % 2 == 0;
 }
 
 std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate,
                                    std::size_t boundary) {
     if (candidate == npos) return npos;
+    if (key.size() == 2) {
+        // Most candidates follow a byte that is no lead byte, or a short run
+        // of them. Past a longer run, or off a boundary, the characters are
+        // followed a wide step at a time from the last known start: a line
+        // of lead bytes holds a candidate every other byte.
+        std::size_t i = candidate;
+        const std::size_t stop = candidate - boundary > lead_span ? candidate - lead_span : boundary;
+        while (i > stop && dostext::is_lead(s[i - 1])) --i;
+        if (i > boundary && dostext::is_lead(s[i - 1]))
+            i = boundary;
+        else if ((candidate - i) % 2 == 0)
+            return candidate;
+        return dostext::find_pair_at_character(s, i, key[0], key[1]);
+    }
     const std::size_t last = s.size() - key.size();  // the last place the key fits
     // Read from the start, s splits into characters: a lead byte takes the
     // next byte with it, any other byte stands alone. Since every byte

@@ -499,6 +499,55 @@ TEST_P(ByteSearchesTest, FindPairAndSpacedPairs) {
     EXPECT_EQ(wide.find_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0)), 0u);
 }
 
+// Texts of Shift_JIS bytes where runs of lead bytes of every length cross
+// the steps: the ends of both lead ranges and the bytes just outside them,
+// and 89 EF, whose both bytes are lead bytes, often; some of the texts are
+// all lead bytes but for one, at any place, which turns the characters
+// after it around.
+std::vector<std::string> sjis_texts(std::size_t length) {
+    static constexpr unsigned char alphabet[] = {0x89, 0xEF, 0x89, 0xEF, 0x81, 0x9F, 0xE0, 0xFC,
+                                                 0x80, 0xA0, 0xDF, 0xFD, 0x40, 'x',  0x89, 0xEF};
+    std::vector<std::string> texts;
+    for (std::size_t seed = 0; seed < 3; ++seed) {
+        std::string t(length, 'x');
+        std::size_t state = (seed + 1) * 2654435761u + length;
+        for (auto& c : t) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            // Now and then a stretch of lead bytes alone.
+            const std::size_t pick = (state >> 33) % sizeof alphabet;
+            c = static_cast<char>(alphabet[(state >> 60) < 3 + seed * 4 ? pick : pick % 8]);
+        }
+        texts.push_back(t);
+    }
+    std::string hostile;
+    while (hostile.size() < length) hostile += "\x89\xEF";
+    hostile.resize(length);
+    texts.push_back(hostile);
+    for (std::size_t at = 0; at < length; at += length < 80 ? 1 : 29) {
+        std::string t = hostile;
+        t[at] = 'x';
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+TEST_P(ByteSearchesTest, FindPairAtCharacterAndLeadRuns) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : lengths_about_the_steps()) {
+        for (const std::string& s : sjis_texts(length)) {
+            for (const std::size_t from : starts(length)) {
+                ASSERT_EQ(wide.find_pair_at_character(s, from, '\x89', '\xEF'),
+                          plain.find_pair_at_character(s, from, '\x89', '\xEF'))
+                    << length << " " << from << ": " << support::hex(s.substr(0, 80));
+                for (const std::size_t end : starts(length))
+                    ASSERT_EQ(wide.rfind_not_lead(s, from, end), plain.rfind_not_lead(s, from, end))
+                        << length << " " << from << " " << end << ": " << support::hex(s.substr(0, 80));
+            }
+        }
+    }
+}
+
 // One pair in a text of 'x': its LF on either side of a block's edge (and of
 // four blocks'), its '*' a gap of up to two blocks away, in the next block
 // or the one after, at the far end of the text or one short of it, searched

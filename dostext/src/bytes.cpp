@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+#include "dostext/sjis.hpp"
+
 #if DOSTEXT_HAVE_AVX2
 #include <cpuid.h>
 #endif
@@ -20,6 +22,12 @@ constexpr auto npos = std::string_view::npos;
 
 std::size_t plain_find_pair(std::string_view s, std::size_t from, char a, char b) {
     for (std::size_t i = from; i + 1 < s.size(); ++i)
+        if (s[i] == a && s[i + 1] == b) return i;
+    return npos;
+}
+
+std::size_t plain_find_pair_at_character(std::string_view s, std::size_t from, char a, char b) {
+    for (std::size_t i = from; i + 1 < s.size(); i += is_lead(s[i]) ? 2 : 1)
         if (s[i] == a && s[i + 1] == b) return i;
     return npos;
 }
@@ -47,6 +55,12 @@ std::size_t plain_rfind_either(std::string_view s, std::size_t from, std::size_t
 std::size_t plain_count_byte(std::string_view s, std::size_t from, std::size_t end, char c) {
     end = std::min(end, s.size());
     return from < end ? static_cast<std::size_t>(std::count(s.begin() + from, s.begin() + end, c)) : 0;
+}
+
+std::size_t plain_rfind_not_lead(std::string_view s, std::size_t from, std::size_t end) {
+    for (std::size_t i = std::min(end, s.size()); i > from; --i)
+        if (!is_lead(s[i - 1])) return i - 1;
+    return npos;
 }
 
 #if DOSTEXT_HAVE_AVX2
@@ -111,6 +125,7 @@ const ByteSearches& choose() {
 constinit const ByteSearches first_search{
     "first",
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
+    [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits) {
         return choose().find_spaced_pairs(s, from, a, b, gap, hits);
     },
@@ -119,14 +134,21 @@ constinit const ByteSearches first_search{
         return choose().rfind_either(s, from, end, a, b);
     },
     [](std::string_view s, std::size_t from, std::size_t end, char c) { return choose().count_byte(s, from, end, c); },
+    [](std::string_view s, std::size_t from, std::size_t end) { return choose().rfind_not_lead(s, from, end); },
 };
 
 }  // namespace
 
 constinit std::atomic<const ByteSearches*> detail::chosen{&first_search};
 
-constinit const ByteSearches searches::plain{"plain",           plain_find_pair,    plain_find_spaced_pairs,
-                                             plain_find_either, plain_rfind_either, plain_count_byte};
+constinit const ByteSearches searches::plain{"plain",
+                                             plain_find_pair,
+                                             plain_find_pair_at_character,
+                                             plain_find_spaced_pairs,
+                                             plain_find_either,
+                                             plain_rfind_either,
+                                             plain_count_byte,
+                                             plain_rfind_not_lead};
 
 std::span<const ByteSearches* const> runnable_searches() {
     const Runnable& r = runnable();

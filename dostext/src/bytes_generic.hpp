@@ -9,6 +9,8 @@
 //                             of all-ones and all-zero lanes, or a mask)
 //   V::splat(c), V::load(p)   c in every lane; the width bytes at p, anywhere
 //   V::cmpeq(x, y)            the lanes where x and y hold the same byte
+//   V::sub(x, y)              x - y in each lane, wrapping
+//   V::at_most(x, y)          the lanes where x <= y, as unsigned bytes
 //   V::or_(e, f), V::and_(e, f)
 //   V::any(e)                 whether e holds in any lane
 //   V::movemask(e)            e as a number, lane k in bit k
@@ -21,7 +23,8 @@
 //
 // Everything is in an unnamed namespace, so each file's instantiations are
 // its own, built with its own attribute. Only '\n', '\0', '*' and the like
-// are searched for, but nothing here depends on which bytes they are.
+// are searched for, but nothing here depends on which bytes they are, except
+// where a search keeps to Shift_JIS characters.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include <string_view>
 
 #include "dostext/bytes.hpp"
+#include "dostext/sjis.hpp"
 
 #ifndef DOSTEXT_TARGET
 #error "define DOSTEXT_TARGET before including bytes_generic.hpp"
@@ -168,6 +172,63 @@ DOSTEXT_STEP bool take(std::uint64_t m, std::size_t base, std::span<std::size_t>
 }
 
 // Where the B bytes at p are a and the B at p + gap are b.
+// Which bytes of 64 are the second byte of a character, from which are
+// lead bytes (lead) and whether the first is a second byte (carry, 0 or 1);
+// carry becomes whether the next 64's first is. A lead byte that starts a
+// character takes the next byte with it, so in each run of lead bytes that
+// begins a character the odd bytes from its start are second bytes, and so
+// is the byte after the run where the run is odd. Adding a run's first bit
+// to it clears the run, which picks out the runs that start on an even bit
+// from those on an odd one, and a shift and a mask of either parity give
+// their second bytes, all runs at once.
+DOSTEXT_STEP std::uint64_t second_bytes(std::uint64_t lead, std::uint64_t& carry) {
+    constexpr std::uint64_t even = 0x5555555555555555;
+    const std::uint64_t leads = lead & ~carry;  // a second byte takes no byte with it
+    const std::uint64_t starts = leads & ~(leads << 1);
+    const std::uint64_t from_even = leads & ~(leads + (starts & even));
+    const std::uint64_t from_odd = leads & ~from_even;
+    const std::uint64_t second = ((from_even << 1) & ~even) | ((from_odd << 1) & even) | carry;
+    carry = from_odd >> 63;
+    return second;
+}
+
+// The lead bytes of the B bytes at p.
+template <class V, std::size_t B>
+DOSTEXT_STEP Block<V, B> lead_bytes(const char* p) {
+    Block<V, B> r;
+    for (std::size_t k = 0; k < r.vectors; ++k) {
+        const typename V::Vec x = V::load(p + k * V::width);
+        typename V::Eq in[2];
+        for (std::size_t j = 0; j < 2; ++j) {
+            const ByteRange range = lead_ranges[j];
+            in[j] = V::at_most(V::sub(x, V::splat(static_cast<char>(range.first))),
+                               V::splat(static_cast<char>(range.last - range.first)));
+        }
+        r.eq[k] = V::or_(in[0], in[1]);
+    }
+    return r;
+}
+
+// find_pair for pairs where a character starts, from i, which starts one,
+// on: the characters are followed 64 bytes a step with second_bytes, and
+// the bytes left at the far end one character at a time.
+template <class V>
+DOSTEXT_TARGET std::size_t find_pair_at_character(std::string_view s, std::size_t i, char a, char b) {
+    const char* const d = s.data();
+    const std::size_t n = s.size();
+    if (i >= n) return npos;
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    std::uint64_t carry = 0;
+    for (; i + 64 < n; i += 64) {
+        const std::uint64_t second = second_bytes(bits(lead_bytes<V, 64>(d + i)), carry);
+        if (const std::uint64_t m = bits(cmpeq<V, 64>(d + i, va) & cmpeq<V, 64>(d + i + 1, vb)) & ~second)
+            return i + V::first(m);
+    }
+    for (i += carry; i + 1 < n; i += is_lead(d[i]) ? 2 : 1)
+        if (d[i] == a && d[i + 1] == b) return i;
+    return npos;
+}
+
 template <class V, std::size_t B>
 DOSTEXT_STEP std::uint64_t spaced_bits(const char* p, std::size_t gap, typename V::Vec va, typename V::Vec vb) {
     return bits(cmpeq<V, B>(p, va) & cmpeq<V, B>(p + gap, vb));
@@ -304,16 +365,41 @@ DOSTEXT_TARGET std::size_t count_byte(std::string_view s, std::size_t from, std:
     return narrower.count_byte(s, from, end, c);
 }
 
+// The last p in [from, i) where d holds no lead byte; B <= n, from < i <= n.
+// As rfind_either.
+template <class V, std::size_t B>
+DOSTEXT_TARGET std::size_t rfind_not_lead_in_blocks(const char* d, std::size_t n, std::size_t from, std::size_t i) {
+    for (; i - from >= B; i -= B)
+        if (const std::uint64_t m = ~bits(lead_bytes<V, B>(d + i - B)) & window(0, B)) return i - B + highest(m);
+    if (i == from) return npos;
+    const std::size_t base = std::min(from, n - B);
+    const std::uint64_t m = ~bits(lead_bytes<V, B>(d + base)) & window(from - base, i - base);
+    return m ? base + highest(m) : npos;
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t rfind_not_lead(std::string_view s, std::size_t from, std::size_t end) {
+    const std::size_t n = s.size();
+    const std::size_t i = std::min(end, n);
+    if (from >= i) return npos;
+    if (n >= 64) return rfind_not_lead_in_blocks<V, 64>(s.data(), n, from, i);
+    if constexpr (V::width < 64)
+        if (n >= V::width) return rfind_not_lead_in_blocks<V, V::width>(s.data(), n, from, i);
+    return narrower.rfind_not_lead(s, from, end);
+}
+
 // The set of searches over V, handing the texts too short for one vector to
 // the narrower set.
 template <class V, const ByteSearches& narrower>
 constexpr ByteSearches searches_of(std::string_view name) {
     return {name,
             find_pair<V, narrower>,
+            find_pair_at_character<V>,
             find_spaced_pairs<V, narrower>,
             find_either<V, narrower>,
             rfind_either<V, narrower>,
-            count_byte<V, narrower>};
+            count_byte<V, narrower>,
+            rfind_not_lead<V, narrower>};
 }
 
 }  // namespace generic

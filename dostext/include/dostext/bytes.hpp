@@ -18,6 +18,11 @@ struct ByteSearches {
     std::string_view name;
     // The first p >= from where s holds a followed by b.
     std::size_t (*find_pair)(std::string_view s, std::size_t from, char a, char b);
+    // The same, counting only a p where a Shift_JIS character starts, s read
+    // as characters from from on (which starts one): a lead byte takes the
+    // next byte with it, whatever that is. For lines that hold many a pair
+    // off the characters' boundaries, all lead bytes.
+    std::size_t (*find_pair_at_character)(std::string_view s, std::size_t from, char a, char b);
     // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
     // in order, as many as hits has room for; returns how many it put there,
     // fewer than that only when there are no more (the rest of hits may be
@@ -31,6 +36,9 @@ struct ByteSearches {
     std::size_t (*rfind_either)(std::string_view s, std::size_t from, std::size_t end, char a, char b);
     // How many times c occurs in [from, end) of s.
     std::size_t (*count_byte)(std::string_view s, std::size_t from, std::size_t end, char c);
+    // The last p in [from, end) where s holds a byte that is no Shift_JIS
+    // lead byte: where a run of lead bytes that ends at end begins.
+    std::size_t (*rfind_not_lead)(std::string_view s, std::size_t from, std::size_t end);
 };
 
 namespace searches {
@@ -66,6 +74,9 @@ inline const ByteSearches& chosen_searches() {
 inline std::size_t find_pair(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_pair(s, from, a, b);
 }
+inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, char a, char b) {
+    return chosen_searches().find_pair_at_character(s, from, a, b);
+}
 inline std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits) {
     return chosen_searches().find_spaced_pairs(s, from, a, b, gap, hits);
@@ -78,6 +89,9 @@ inline std::size_t rfind_either(std::string_view s, std::size_t from, std::size_
 }
 inline std::size_t count_byte(std::string_view s, std::size_t from, std::size_t end, char c) {
     return chosen_searches().count_byte(s, from, end, c);
+}
+inline std::size_t rfind_not_lead(std::string_view s, std::size_t from, std::size_t end) {
+    return chosen_searches().rfind_not_lead(s, from, end);
 }
 
 // The last p < end where s holds c: the C library's backward search, which

@@ -232,6 +232,25 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
     }
 }
 
+// A block is searched for its last LF and for Ctrl-Z together from its end,
+// and before its last LF for Ctrl-Z alone: a Ctrl-Z at every place of a few
+// lines, with lines and lone LFs behind it, in blocks that hold them all or
+// end anywhere, ends the input there.
+TEST(LineReader, CtrlZAnywhereAmongTheLinesOfABlock) {
+    const std::string lines = "ab\r\n\ncd\r\nefgh\n\r\nij";
+    for (std::size_t at = 0; at <= lines.size(); ++at) {
+        const std::string input = lines.substr(0, at) + "\x1a" + lines.substr(at) + "\nkl\r\n\n";
+        for (const std::size_t block : {std::size_t{3}, std::size_t{8}, dostext::LineReader::default_block}) {
+            std::string joined;
+            for (const auto& c : chunks_of(input, block, SIZE_MAX, false)) {
+                EXPECT_TRUE(c.ends_line);
+                joined += c.bytes;
+            }
+            EXPECT_EQ(joined, lines.substr(0, at)) << "Ctrl-Z at " << at << ", block " << block;
+        }
+    }
+}
+
 // The system copies what is read fastest to an aligned place, so the reader
 // keeps what it has not handed out where the next block lands aligned,
 // whatever the lines: short, around a block, or many buffers long.

@@ -26,6 +26,7 @@ struct Avx512 {
     DOSTEXT_STEP static Vec splat(char c) { return _mm512_set1_epi8(c); }
     DOSTEXT_STEP static Vec load(const char* p) { return _mm512_loadu_si512(p); }
     DOSTEXT_STEP static Eq cmpeq(Vec x, Vec y) { return _mm512_cmpeq_epi8_mask(x, y); }
+    DOSTEXT_STEP static Vec bitor_(Vec x, Vec y) { return _mm512_or_si512(x, y); }
     DOSTEXT_STEP static Eq or_(Eq e, Eq f) { return e | f; }
     DOSTEXT_STEP static Eq and_(Eq e, Eq f) { return e & f; }
     DOSTEXT_STEP static std::uint64_t movemask(Eq e) { return e; }

@@ -28,6 +28,8 @@ struct Avx2 {
     DOSTEXT_STEP static Vec load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     DOSTEXT_STEP static Eq cmpeq(Vec x, Vec y) { return _mm256_cmpeq_epi8(x, y); }
     DOSTEXT_STEP static Vec bitor_(Vec x, Vec y) { return _mm256_or_si256(x, y); }
+    DOSTEXT_STEP static Vec bitxor(Vec x, Vec y) { return _mm256_xor_si256(x, y); }
+    DOSTEXT_STEP static Vec min_u8(Vec x, Vec y) { return _mm256_min_epu8(x, y); }
     DOSTEXT_STEP static Eq or_(Eq e, Eq f) { return _mm256_or_si256(e, f); }
     DOSTEXT_STEP static Eq and_(Eq e, Eq f) { return _mm256_and_si256(e, f); }
     DOSTEXT_STEP static std::uint64_t movemask(Eq e) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(e)); }

@@ -10,7 +10,9 @@
 //   V::splat(c), V::load(p)   c in every lane; the width bytes at p, anywhere
 //   V::cmpeq(x, y)            the lanes where x and y hold the same byte
 //   V::or_(e, f), V::and_(e, f)
-//   V::bitor_(x, y)           the bits of x and y together, lane by lane
+//   V::bitor_(x, y), V::bitxor(x, y), V::min_u8(x, y)
+//                             lane by lane: x or y, x xor y, the smaller as
+//                             unsigned bytes
 //   V::any(e)                 whether e holds in any lane
 //   V::movemask(e)            e as a number, lane k in bit k
 //   V::first(m), V::count(m)  of such a number: its lowest bit set (64 for
@@ -211,10 +213,11 @@ DOSTEXT_TARGET std::size_t find_spaced_pairs(std::string_view s, std::size_t fro
     return narrower.find_spaced_pairs(s, from, a, b, gap, hits);
 }
 
-// What the searches for either of two bytes compare a block with: each
-// byte, or, where the two differ in one bit only (LF and Ctrl-Z), the block
-// with that bit set against both bytes with it set, one comparison instead
-// of two.
+// What the searches for either of two bytes compare a block with, once,
+// not once for each byte, as comparisons are what a search's steps wait
+// for: where the two differ in one bit only (LF and Ctrl-Z), the block with
+// that bit set against both bytes with it set, two steps in all; else the
+// smaller of the block xor each byte, against zero, four steps.
 template <class V, bool one_bit>
 struct Either {
     typename V::Vec x, y;  // the two bytes; or the bit and both bytes with it set
@@ -222,7 +225,12 @@ struct Either {
     template <std::size_t B>
     DOSTEXT_STEP Block<V, B> at(const char* p) const {
         if constexpr (!one_bit) {
-            return cmpeq<V, B>(p, x) | cmpeq<V, B>(p, y);
+            Block<V, B> r;
+            for (std::size_t k = 0; k < r.vectors; ++k) {
+                const typename V::Vec v = V::load(p + k * V::width);
+                r.eq[k] = V::cmpeq(V::min_u8(V::bitxor(v, x), V::bitxor(v, y)), V::splat(0));
+            }
+            return r;
         } else {
             Block<V, B> r;
             for (std::size_t k = 0; k < r.vectors; ++k) r.eq[k] = V::cmpeq(V::bitor_(V::load(p + k * V::width), x), y);

@@ -287,8 +287,13 @@ DOSTEXT_TARGET std::size_t find_either(std::string_view s, std::size_t from, cha
 template <class V, std::size_t B, class E>
 DOSTEXT_TARGET std::size_t rfind_either_in_blocks(const char* d, std::size_t n, std::size_t from, std::size_t i,
                                                   const E& e) {
-    // Far from from, as within a long line, four blocks a step, passed over
+    // The nearest block alone first, as most lines are short; then, far
+    // from from, as within a long line, four blocks a step, passed over
     // together where none holds either byte.
+    if (i - from >= 5 * B) {
+        if (const std::uint64_t m = e.template bits_at<B>(d + i - B)) return i - B + highest(m);
+        i -= B;
+    }
     for (; i - from >= 4 * B; i -= 4 * B) {
         const Block<V, B> e3 = e.template at<B>(d + i - B), e2 = e.template at<B>(d + i - 2 * B);
         const Block<V, B> e1 = e.template at<B>(d + i - 3 * B), e0 = e.template at<B>(d + i - 4 * B);

@@ -114,6 +114,12 @@ DOSTEXT_STEP std::size_t highest(std::uint64_t m) {
 template <class V, std::size_t B>
 DOSTEXT_TARGET std::size_t find_pair_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b) {
     const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    // Where the text is long, the block at i first, then on from where the
+    // loads of b do not straddle the processor's lines.
+    if (i + 4 * B + 1 <= n) {
+        if (const std::uint64_t m = bits(cmpeq<V, B>(d + i, va) & cmpeq<V, B>(d + i + 1, vb))) return i + V::first(m);
+        i += B - reinterpret_cast<std::uintptr_t>(d + i + 1) % B;
+    }
     for (; i + 2 * B + 1 <= n; i += 2 * B) {
         const Block<V, B> second = cmpeq<V, B>(d + i + 1, vb), later = cmpeq<V, B>(d + i + B + 1, vb);
         if (!any(second | later)) continue;

@@ -232,6 +232,25 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
     }
 }
 
+// A block is searched for its last LF and for Ctrl-Z together from its end,
+// and before its last LF for Ctrl-Z alone: a Ctrl-Z at every place of a few
+// lines, with lines and lone LFs behind it, in blocks that hold them all or
+// end anywhere, ends the input there.
+TEST(LineReader, CtrlZAnywhereAmongTheLinesOfABlock) {
+    const std::string lines = "ab\r\n\ncd\r\nefgh\n\r\nij";
+    for (std::size_t at = 0; at <= lines.size(); ++at) {
+        const std::string input = lines.substr(0, at) + "\x1a" + lines.substr(at) + "\nkl\r\n\n";
+        for (const std::size_t block : {std::size_t{3}, std::size_t{8}, dostext::LineReader::default_block}) {
+            std::string joined;
+            for (const auto& c : chunks_of(input, block, SIZE_MAX, false)) {
+                EXPECT_TRUE(c.ends_line);
+                joined += c.bytes;
+            }
+            EXPECT_EQ(joined, lines.substr(0, at)) << "Ctrl-Z at " << at << ", block " << block;
+        }
+    }
+}
+
 // The system copies what is read fastest to an aligned place, so the reader
 // keeps what it has not handed out where the next block lands aligned,
 // whatever the lines: short, around a block, or many buffers long.
@@ -448,6 +467,51 @@ TEST_P(ByteSearchesTest, FindEitherBothWays) {
                 for (const std::size_t end : starts(length))
                     ASSERT_EQ(wide.rfind_either(s, from, end, '\n', '\0'), plain.rfind_either(s, from, end, '\n', '\0'))
                         << length << " " << from << " " << end;
+            }
+        }
+    }
+}
+
+// Two bytes that differ in one bit are looked for with one comparison: LF
+// and Ctrl-Z as the reader looks for them, '\n' and '*', 'x' and 'y', over
+// texts that hold the bytes one bit away from them too ('*' from 'x' and
+// the like: 0x2A and 0x78 differ from 0x3A and 0x68 by 0x10).
+TEST_P(ByteSearchesTest, FindEitherOfBytesOneBitApart) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : lengths_about_the_steps()) {
+        std::string s = patterned(length, length + 3);
+        for (std::size_t k = 5; k < length; k += 11) s[k] = "\x1a:h\x0b"[k % 4];
+        for (const auto& [a, b] : {std::pair{'\n', '\x1a'}, std::pair{'\n', '*'}, std::pair{'x', 'y'}}) {
+            for (const std::size_t from : starts(length)) {
+                ASSERT_EQ(wide.find_either(s, from, a, b), plain.find_either(s, from, a, b))
+                    << length << " " << from << " " << a;
+                for (const std::size_t end : starts(length))
+                    ASSERT_EQ(wide.rfind_either(s, from, end, a, b), plain.rfind_either(s, from, end, a, b))
+                        << length << " " << from << " " << end << " " << a;
+            }
+        }
+    }
+}
+
+// One byte looked for in a text of 'x', at every place of texts several
+// steps of four blocks long, found from either end: the far one found past
+// the steps that hold nothing.
+TEST_P(ByteSearchesTest, FindEitherOneByteFarAway) {
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    for (const std::size_t length : {300, 1100}) {
+        for (std::size_t p = 0; p < length; ++p) {
+            std::string s(length, 'x');
+            s[p] = p % 3 == 0 ? '\n' : p % 3 == 1 ? '\0' : '\x1a';
+            for (const char b : {'\0', '\x1a'}) {
+                for (const std::size_t from : {std::size_t{0}, std::size_t{1}, p, p + 1}) {
+                    ASSERT_EQ(wide.find_either(s, from, '\n', b), plain.find_either(s, from, '\n', b))
+                        << length << " at " << p << " from " << from;
+                    for (const std::size_t end : {length, length - 1, p + 1, p})
+                        ASSERT_EQ(wide.rfind_either(s, from, end, '\n', b), plain.rfind_either(s, from, end, '\n', b))
+                            << length << " at " << p << " from " << from << " end " << end;
+                }
             }
         }
     }

@@ -12,6 +12,9 @@
 //   V::sub(x, y)              x - y in each lane, wrapping
 //   V::at_most(x, y)          the lanes where x <= y, as unsigned bytes
 //   V::or_(e, f), V::and_(e, f)
+//   V::bitor_(x, y), V::bitxor(x, y), V::min_u8(x, y)
+//                             lane by lane: x or y, x xor y, the smaller as
+//                             unsigned bytes
 //   V::any(e)                 whether e holds in any lane
 //   V::movemask(e)            e as a number, lane k in bit k
 //   V::first(m), V::count(m)  of such a number: its lowest bit set (64 for
@@ -115,6 +118,12 @@ DOSTEXT_STEP std::size_t highest(std::uint64_t m) {
 template <class V, std::size_t B>
 DOSTEXT_TARGET std::size_t find_pair_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b) {
     const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    // Where the text is long, the block at i first, then on from where the
+    // loads of b do not straddle the processor's lines.
+    if (i + 4 * B + 1 <= n) {
+        if (const std::uint64_t m = bits(cmpeq<V, B>(d + i, va) & cmpeq<V, B>(d + i + 1, vb))) return i + V::first(m);
+        i += B - reinterpret_cast<std::uintptr_t>(d + i + 1) % B;
+    }
     for (; i + 2 * B + 1 <= n; i += 2 * B) {
         const Block<V, B> second = cmpeq<V, B>(d + i + 1, vb), later = cmpeq<V, B>(d + i + B + 1, vb);
         if (!any(second | later)) continue;
@@ -271,23 +280,56 @@ DOSTEXT_TARGET std::size_t find_spaced_pairs(std::string_view s, std::size_t fro
     return narrower.find_spaced_pairs(s, from, a, b, gap, hits);
 }
 
-template <class V, std::size_t B>
-DOSTEXT_STEP std::uint64_t either_bits(const char* p, typename V::Vec va, typename V::Vec vb) {
-    return bits(cmpeq<V, B>(p, va) | cmpeq<V, B>(p, vb));
+// What the searches for either of two bytes compare a block with, once,
+// not once for each byte, as comparisons are what a search's steps wait
+// for: where the two differ in one bit only (LF and Ctrl-Z), the block with
+// that bit set against both bytes with it set, two steps in all; else the
+// smaller of the block xor each byte, against zero, four steps.
+template <class V, bool one_bit>
+struct Either {
+    typename V::Vec x, y;  // the two bytes; or the bit and both bytes with it set
+
+    template <std::size_t B>
+    DOSTEXT_STEP Block<V, B> at(const char* p) const {
+        if constexpr (!one_bit) {
+            Block<V, B> r;
+            for (std::size_t k = 0; k < r.vectors; ++k) {
+                const typename V::Vec v = V::load(p + k * V::width);
+                r.eq[k] = V::cmpeq(V::min_u8(V::bitxor(v, x), V::bitxor(v, y)), V::splat(0));
+            }
+            return r;
+        } else {
+            Block<V, B> r;
+            for (std::size_t k = 0; k < r.vectors; ++k) r.eq[k] = V::cmpeq(V::bitor_(V::load(p + k * V::width), x), y);
+            return r;
+        }
+    }
+    template <std::size_t B>
+    DOSTEXT_STEP std::uint64_t bits_at(const char* p) const {
+        return bits(at<B>(p));
+    }
+};
+
+// Calls search with the Either of a and b.
+template <class V, class Search>
+DOSTEXT_STEP std::size_t with_either(char a, char b, Search&& search) {
+    const auto bit = static_cast<unsigned char>(a ^ b);
+    if (std::has_single_bit(bit))
+        return search(Either<V, true>{V::splat(static_cast<char>(bit)), V::splat(static_cast<char>(a | b))});
+    return search(Either<V, false>{V::splat(a), V::splat(b)});
 }
 
-// The first p in [i, n) where d holds a or b; B <= n, i < n. Most lines are
-// short, so a block of 64 usually finds a line's end at once, with no loop
-// whose length the processor has to guess; the bytes left at the far end are
-// taken with the block that ends there.
-template <class V, std::size_t B>
-DOSTEXT_TARGET std::size_t find_either_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b) {
-    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+// The first p in [i, n) where d holds either byte; B <= n, i < n. Most lines
+// are short, so a block of 64 usually finds a line's end at once, with no
+// loop whose length the processor has to guess; the bytes left at the far
+// end are taken with the block that ends there.
+template <class V, std::size_t B, class E>
+DOSTEXT_TARGET std::size_t find_either_in_blocks(const char* d, std::size_t n, std::size_t i, const E& e) {
     for (; i + B <= n; i += B)
-        if (const std::uint64_t m = either_bits<V, B>(d + i, va, vb)) return i + V::first(m);
+        if (const std::uint64_t m = e.template bits_at<B>(d + i)) return i + V::first(m);
     if (i == n) return npos;
     const std::size_t base = n - B;
-    const std::uint64_t m = either_bits<V, B>(d + base, va, vb) & window(i - base, B);
+    const std::uint64_t m = e.template bits_at<B>(d + base) & window(i - base, B);
     return m ? base + V::first(m) : npos;
 }
 
@@ -295,24 +337,44 @@ template <class V, const ByteSearches& narrower>
 DOSTEXT_TARGET std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     const std::size_t n = s.size();
     if (from >= n) return npos;
-    if (n >= 64) return find_either_in_blocks<V, 64>(s.data(), n, from, a, b);
+    if (n >= 64)
+        return with_either<V>(
+            a, b, [&](const auto& e) DOSTEXT_TARGET { return find_either_in_blocks<V, 64>(s.data(), n, from, e); });
     if constexpr (V::width < 64)
-        if (n >= V::width) return find_either_in_blocks<V, V::width>(s.data(), n, from, a, b);
+        if (n >= V::width)
+            return with_either<V>(a, b, [&](const auto& e) DOSTEXT_TARGET {
+                return find_either_in_blocks<V, V::width>(s.data(), n, from, e);
+            });
     return narrower.find_either(s, from, a, b);
 }
 
-// The last p in [from, i) where d holds a or b; B <= n, from < i <= n. As
-// find_either, backwards: the bytes left at the near end are taken with the
-// block that starts at from, or, where that would pass n, ends at n.
-template <class V, std::size_t B>
-DOSTEXT_TARGET std::size_t rfind_either_in_blocks(const char* d, std::size_t n, std::size_t from, std::size_t i, char a,
-                                                  char b) {
-    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+// The last p in [from, i) where d holds either byte; B <= n, from < i <= n.
+// As find_either, backwards: the bytes left at the near end are taken with
+// the block that starts at from, or, where that would pass n, ends at n.
+template <class V, std::size_t B, class E>
+DOSTEXT_TARGET std::size_t rfind_either_in_blocks(const char* d, std::size_t n, std::size_t from, std::size_t i,
+                                                  const E& e) {
+    // The nearest block alone first, as most lines are short; then, far
+    // from from, as within a long line, four blocks a step, passed over
+    // together where none holds either byte.
+    if (i - from >= 5 * B) {
+        if (const std::uint64_t m = e.template bits_at<B>(d + i - B)) return i - B + highest(m);
+        i -= B;
+    }
+    for (; i - from >= 4 * B; i -= 4 * B) {
+        const Block<V, B> e3 = e.template at<B>(d + i - B), e2 = e.template at<B>(d + i - 2 * B);
+        const Block<V, B> e1 = e.template at<B>(d + i - 3 * B), e0 = e.template at<B>(d + i - 4 * B);
+        if (!any(e0 | e1 | e2 | e3)) continue;
+        if (const std::uint64_t m = bits(e3)) return i - B + highest(m);
+        if (const std::uint64_t m = bits(e2)) return i - 2 * B + highest(m);
+        if (const std::uint64_t m = bits(e1)) return i - 3 * B + highest(m);
+        return i - 4 * B + highest(bits(e0));
+    }
     for (; i - from >= B; i -= B)
-        if (const std::uint64_t m = either_bits<V, B>(d + i - B, va, vb)) return i - B + highest(m);
+        if (const std::uint64_t m = e.template bits_at<B>(d + i - B)) return i - B + highest(m);
     if (i == from) return npos;
     const std::size_t base = std::min(from, n - B);
-    const std::uint64_t m = either_bits<V, B>(d + base, va, vb) & window(from - base, i - base);
+    const std::uint64_t m = e.template bits_at<B>(d + base) & window(from - base, i - base);
     return m ? base + highest(m) : npos;
 }
 
@@ -321,9 +383,14 @@ DOSTEXT_TARGET std::size_t rfind_either(std::string_view s, std::size_t from, st
     const std::size_t n = s.size();
     const std::size_t i = std::min(end, n);
     if (from >= i) return npos;
-    if (n >= 64) return rfind_either_in_blocks<V, 64>(s.data(), n, from, i, a, b);
+    if (n >= 64)
+        return with_either<V>(
+            a, b, [&](const auto& e) DOSTEXT_TARGET { return rfind_either_in_blocks<V, 64>(s.data(), n, from, i, e); });
     if constexpr (V::width < 64)
-        if (n >= V::width) return rfind_either_in_blocks<V, V::width>(s.data(), n, from, i, a, b);
+        if (n >= V::width)
+            return with_either<V>(a, b, [&](const auto& e) DOSTEXT_TARGET {
+                return rfind_either_in_blocks<V, V::width>(s.data(), n, from, i, e);
+            });
     return narrower.rfind_either(s, from, end, a, b);
 }
 

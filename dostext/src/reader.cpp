@@ -69,10 +69,7 @@ LineReader::LineReader(ByteSource& source, std::size_t block)
 
 Chunk LineReader::next_chunk() {
     for (;;) {
-        const std::string_view fresh(buf_.data() + scanned_, end_ - scanned_);
-        if (const auto lf = rfind_byte(fresh, fresh.size(), '\n'); lf != std::string_view::npos)
-            return hand_out(scanned_ + lf + 1, true);
-        scanned_ = end_;
+        if (lf_ != npos) return hand_out(lf_ + 1, true);
         if (done_) return pos_ < end_ ? hand_out(end_, true) : Chunk{{}, true, true, std::nullopt};
         // A line that fills the whole buffer goes out as a piece, and once it
         // has, the rest of it as it comes, a block at a time: all but the last
@@ -88,7 +85,7 @@ Chunk LineReader::hand_out(std::size_t stop, bool ends_line) {
     if (source_.rereadable()) chunk.offset = base_ + pos_;
     in_line_ = !ends_line;
     pos_ = stop;
-    scanned_ = std::max(scanned_, stop);
+    lf_ = npos;  // no chunk stops before the last LF
     return chunk;
 }
 
@@ -102,7 +99,7 @@ void LineReader::compact() {
     const std::size_t by = pos_ - to;
     base_ += by;
     end_ -= by;
-    scanned_ -= by;
+    if (lf_ != npos) lf_ -= by;
     pos_ = to;
 }
 
@@ -122,16 +119,23 @@ void LineReader::fill() {
     if (end_ == buf_.size() && pos_ > front()) compact();
     // A block at a time, however much is free: from a pipe, the bytes that
     // have come are looked at without waiting for a whole buffer of them.
-    const std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
+    std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
     if (n == 0) done_ = true;
-    // The bytes are searched for Ctrl-Z as they come in, while the processor
-    // still has them at hand; nothing behind it counts.
-    if (const void* z = std::memchr(buf_.data() + end_, ctrl_z, n)) {
-        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data());
+    // The bytes are searched for Ctrl-Z and for their last LF as they come
+    // in, while the processor still has them at hand; nothing behind a
+    // Ctrl-Z counts. The bytes behind the last LF, all of a block within a
+    // long line, are searched once for both, backwards; those before it for
+    // Ctrl-Z alone.
+    const std::string_view got(buf_.data() + end_, n);
+    std::size_t last = rfind_either(got, 0, n, '\n', ctrl_z);
+    const std::size_t head = last == npos ? 0 : got[last] == ctrl_z ? last + 1 : last;
+    if (const void* z = head > 0 ? std::memchr(got.data(), ctrl_z, head) : nullptr) {
+        n = static_cast<std::size_t>(static_cast<const char*>(z) - got.data());
+        last = rfind_byte(got, n, '\n');
         done_ = true;
-    } else {
-        end_ += n;
     }
+    if (last != npos) lf_ = end_ + last;
+    end_ += n;
 }
 
 }  // namespace dostext

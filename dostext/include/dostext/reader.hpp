@@ -127,14 +127,14 @@ private:
     // that the tests' tiny buffers go through the same steps).
     std::size_t align_;
     Buffer buf_;
-    // Invariant: pos_ <= scanned_ <= end_ <= buf_.size(), and a line that
-    // fills the buffer starts before align_. [pos_, end_) holds
-    // the bytes read but not handed out, cut at a Ctrl-Z; [pos_, scanned_)
-    // is known to hold no LF, so that a long line is searched once, not once
-    // per block.
+    // Invariant: pos_ <= end_ <= buf_.size(), and a line that fills the
+    // buffer starts before align_. [pos_, end_) holds the bytes read but not
+    // handed out, cut at a Ctrl-Z; its last LF is at lf_, and npos means it
+    // holds none: each block is searched for it once, as it is read, so that
+    // a long line is searched once, not once per block.
     std::size_t pos_ = 0;
-    std::size_t scanned_ = 0;
     std::size_t end_ = 0;
+    std::size_t lf_ = std::string_view::npos;
     std::uint64_t base_ = 0;  // how many bytes of the input lie before buf_'s first
     bool in_line_ = false;    // the last chunk handed out was a piece that did not end its line
     // No byte will be read any more: end of file, Ctrl-Z or a read error.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -30,6 +31,38 @@ static_assert(texts::zen_digits.sjis.size() == 20 && texts::zen_space.sjis.size(
 // The full-width digit d, two bytes.
 const char* zen(int d) {
     return texts::zen_digits.sjis.data() + d * 2;
+}
+
+// A count of days as num_to_zen() gives it, written at o; returns its end. A
+// count below 100000, as every count within a century is, takes no loop
+// whose length the processor has to guess: its five digits are written
+// back from the end whatever its length, up to 5 bytes before o, which the
+// caller writes after it.
+char* put_count(char* o, std::uint32_t n) {
+    if (n >= 100000) {
+        // From the last digit back, so that each goes where it stays.
+        std::size_t digits = 0;
+        for (std::uint32_t m = n; m != 0; m /= 10) ++digits;
+        char* const end = o + 1 + 2 * digits;
+        char* p = end;
+        for (; n != 0; n /= 10) {
+            p -= 2;
+            std::memcpy(p, zen(static_cast<int>(n % 10)), 2);
+        }
+        *o = ' ';
+        return end;
+    }
+    // The tens place of a one-digit count shows as a full-width space, so
+    // that counts of one and two digits line up; other leading zeros go.
+    const std::size_t shown = 2 + (n >= 100) + (n >= 1000) + (n >= 10000);
+    char* const end = o + 1 + 2 * shown;
+    std::memcpy(end - 2, zen(static_cast<int>(n % 10)), 2);
+    std::memcpy(end - 4, n < 10 ? texts::zen_space.sjis.data() : zen(static_cast<int>(n / 10 % 10)), 2);
+    std::memcpy(end - 6, zen(static_cast<int>(n / 100 % 10)), 2);
+    std::memcpy(end - 8, zen(static_cast<int>(n / 1000 % 10)), 2);
+    std::memcpy(end - 10, zen(static_cast<int>(n / 10000)), 2);
+    *o = ' ';
+    return end;
 }
 
 // The words of a report line's format around its last conversion: the
@@ -85,6 +118,14 @@ private:
     // Judges the line of chunk that starts at start, whose byte at the
     // marker's offset is the marker.
     void judge_line(std::string_view chunk, std::size_t start);
+
+    // judge_line() for a record whose year, month and day are all digits,
+    // read eight bytes at a time; false, having done nothing, for another.
+    bool judge_digits(std::string_view chunk, std::size_t start);
+
+    // Writes the report line of a due record whose fields are all digits,
+    // da days ahead.
+    void report_due(std::string_view chunk, std::size_t start, std::uint32_t da);
 
     // Writes the report line of the marked record that starts at start, if
     // it is due; its text is at least 18 bytes long. False for a record
@@ -226,7 +267,151 @@ void Countdown::open_record(std::string_view head) {
     text_open_ = true;
 }
 
+// Eight bytes as one number, the first byte lowest.
+std::uint64_t load8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+constexpr std::uint64_t each_byte(unsigned char c) {
+    return 0x0101010101010101u * c;
+}
+
+// The high bit of each zero byte of x, and maybe of some bytes above the
+// first: whether there is one, and where the first is, are exact.
+constexpr std::uint64_t zero_bytes(std::uint64_t x) {
+    return (x - each_byte(1)) & ~x & each_byte(0x80);
+}
+
+// Whether the bytes of x that m's high nibbles pick are all digits: their
+// high nibble is 3, and adding 6 leaves it so (nothing carries out of a
+// byte that passes the first test).
+constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
+    const std::uint64_t zeros = each_byte('0') & m;
+    return ((x & m) == zeros) & (((x + (each_byte(6) & m)) & m) == zeros);
+}
+
+// In a record's first eight bytes the year (0 to 3) and the month (5, 6),
+// in the next eight the day (8, 9).
+constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
+
+bool Countdown::judge_digits(std::string_view chunk, std::size_t start) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    // The 18 bytes up to the marker are in the chunk.
+    const char* const p = chunk.data() + start;
+    const std::uint64_t a = load8(p), b = load8(p + 8);
+    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return false;
+    // Digits are neither LF nor NUL, so any in a or b is one of the others;
+    // the marker is neither, nor CR, so no CR LF ends the text before it.
+    const char last = p[16];
+    const std::uint64_t lfs = each_byte('\n');
+    if (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(b) | zero_bytes(b ^ lfs) | (last == '\n') | (last == '\0'))
+        return true;
+    const auto digit = [](std::uint64_t x, int k) { return static_cast<std::int16_t>((x >> (8 * k)) & 0xF); };
+    const auto year =
+        static_cast<std::int16_t>(digit(a, 0) * 1000 + digit(a, 1) * 100 + digit(a, 2) * 10 + digit(a, 3));
+    const auto month = static_cast<std::int16_t>(digit(a, 5) * 10 + digit(a, 6));
+    const auto day = static_cast<std::int16_t>(digit(b, 0) * 10 + digit(b, 1));
+    if (!valid_month(month)) {
+        tell_bad_month(chunk, start);
+        return true;
+    }
+    // Past days wrap around to more than any within.
+    const auto da = static_cast<std::uint32_t>(nissuu(year, month, day) - today_);
+    if (da <= static_cast<std::uint32_t>(within_)) report_due(chunk, start, da);
+    return true;
+}
+
+// The label lines' ends, whole: before_last, the label, after_last, CR LF.
+struct LabelTail {
+    std::array<char, 32> bytes{};
+    std::size_t size = 0;
+};
+
+constexpr LabelTail label_tail(std::string_view label) {
+    LabelTail t;
+    for (const std::string_view part :
+         {label_words.before_last, label, label_words.after_last, std::string_view("\r\n")})
+        for (const char c : part) t.bytes[t.size++] = c;
+    return t;
+}
+
+constexpr std::array<LabelTail, 3> label_tails{label_tail(texts::mes[0].sjis), label_tail(texts::mes[1].sjis),
+                                               label_tail(texts::mes[2].sjis)};
+static_assert(label_words.before_last.size() + label_words.after_last.size() + 2 + 14 <= 32);
+
+// The end of a count's line after the count: after_last and CR LF.
+constexpr std::array<char, 4> count_end{countdown_words.after_last[0], countdown_words.after_last[1], '\r', '\n'};
+static_assert(countdown_words.after_last.size() == 2);
+
+// Where the text that starts at from ends, at a NUL, or at the line's CR LF
+// or LF, or at the end of the input; the byte before from is no CR. Most
+// texts are short, and their end is looked for eight bytes at a time before
+// the wide search takes over.
+std::size_t text_end(std::string_view chunk, std::size_t from) {
+    std::size_t stop = std::string_view::npos;
+    std::size_t i = from;
+    for (int k = 0; k < 4 && i + 8 <= chunk.size(); ++k, i += 8)
+        if (const std::uint64_t m =
+                zero_bytes(load8(chunk.data() + i)) | zero_bytes(load8(chunk.data() + i) ^ each_byte('\n'))) {
+            stop = i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+            break;
+        }
+    if (stop == std::string_view::npos) stop = dostext::find_either(chunk, i, '\n', '\0');
+    if (stop == std::string_view::npos) return chunk.size();
+    return chunk[stop] == '\n' && chunk[stop - 1] == '\r' ? stop - 1 : stop;
+}
+
+void Countdown::report_due(std::string_view chunk, std::size_t start, std::uint32_t da) {
+    const std::size_t from = start + marker_offset + 1;
+    const std::size_t end = text_end(chunk, from);
+    const std::size_t size = end - from;
+    // Room to copy the text 16 bytes at a time, and for the longest end.
+    char* const o = out_.room(2 + 1 + 2 + 1 + size + 16 + tail_room);
+    if (!o) {
+        const std::string_view head = chunk.substr(start, marker_offset + 1);
+        const std::string_view sm = head.substr(5, 2), sd = head.substr(8, 2), ch = chunk.substr(from, size);
+        if (da <= 2)
+            write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
+        else {
+            ZenBuffer dnum;
+            write_line<countdown_words>(countdown_line_, sm, sd, ch, num_to_zen(dnum, static_cast<std::int32_t>(da)));
+        }
+        return;
+    }
+    const char* const p = chunk.data() + start;
+    o[0] = p[5];
+    o[1] = p[6];
+    o[2] = '/';
+    o[3] = p[8];
+    o[4] = p[9];
+    o[5] = ' ';
+    char* q = o + 6;
+    if (from + ((size + 15) & ~std::size_t{15}) <= chunk.size()) {
+        for (std::size_t k = 0; k < size; k += 16) std::memcpy(q + k, chunk.data() + from + k, 16);
+    } else {
+        std::memcpy(q, chunk.data() + from, size);
+    }
+    q += size;
+    if (da <= 2) {
+        const LabelTail& t = label_tails[da];
+        std::memcpy(q, t.bytes.data(), t.bytes.size());
+        q += t.size;
+    } else {
+        constexpr std::size_t before = countdown_words.before_last.size();
+        static_assert(before >= 5);  // where put_count() may write before the count
+        char* const end = put_count(q + before, da);
+        std::memcpy(q, countdown_words.before_last.data(), before);
+        q = end;
+        std::memcpy(q, count_end.data(), count_end.size());
+        q += count_end.size();
+    }
+    out_.advance(static_cast<std::size_t>(q - o));
+}
+
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
+    if (judge_digits(chunk, start)) return;
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
     if (!dostext::text_reaches(chunk, start, marker_offset + 1)) return;
@@ -327,23 +512,11 @@ void Countdown::write_line(const dostext::Format& format, std::string_view sm, s
 }  // namespace
 
 std::string_view num_to_zen(ZenBuffer& dnum, std::int32_t num) {
-    // From the last digit back, so that each goes where it stays.
-    char* const end = dnum.data() + dnum.size();
-    char* p = end;
-    auto n = static_cast<std::uint32_t>(num);
-    do {
-        p -= 2;
-        std::memcpy(p, zen(static_cast<int>(n % 10)), 2);
-        n /= 10;
-    } while (n != 0);
-    // The tens place of a one-digit count shows as a full-width space, so
-    // that counts of one and two digits line up; other leading zeros go.
-    if (end - p == 2) {
-        p -= 2;
-        std::memcpy(p, texts::zen_space.sjis.data(), 2);
-    }
-    *--p = ' ';
-    return {p, static_cast<std::size_t>(end - p)};
+    // Past the 5 bytes that put_count() may write before a short count.
+    char* const start = dnum.data() + (num < 100000 ? 5 : 0);
+    static_assert(sizeof(ZenBuffer) >= 5 + 1 + 2 * 5 && sizeof(ZenBuffer) >= 1 + 2 * 10);
+    const char* const end = put_count(start, static_cast<std::uint32_t>(num));
+    return {start, static_cast<std::size_t>(end - start)};
 }
 
 namespace {

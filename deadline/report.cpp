@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "deadline/texts.hpp"
 #include "dostext/bytes.hpp"
@@ -94,6 +95,9 @@ constexpr std::size_t tail_room = 64;
 static_assert(label_words.before_last.size() + label_words.after_last.size() + sizeof(ZenBuffer) <= tail_room);
 static_assert(countdown_words.before_last.size() + countdown_words.after_last.size() + sizeof(ZenBuffer) <= tail_room);
 
+// The marked records looked for at a time.
+constexpr std::size_t batch = 256;
+
 // What a marked record's first 18 bytes say of it.
 enum class Verdict { passed, bad_month, due };
 
@@ -119,9 +123,19 @@ private:
     // marker's offset is the marker.
     void judge_line(std::string_view chunk, std::size_t start);
 
-    // judge_line() for a record whose year, month and day are all digits,
-    // read eight bytes at a time; false, having done nothing, for another.
-    bool judge_digits(std::string_view chunk, std::size_t start);
+    // Judges the lines of chunk that start just after lfs, as judge_line().
+    void judge_lines(std::string_view chunk, std::span<const std::size_t> lfs);
+
+    // What the first 18 bytes of the record that starts at start say of it,
+    // where its year, month and day are all digits and its month is real:
+    // whether it is due, and how many days ahead. Read eight bytes at a
+    // time, with no branch on the answer.
+    struct Judgement {
+        bool digits;  // false for any other record, which judge_line() takes
+        bool due;
+        std::uint32_t days;
+    };
+    Judgement judge_digits(std::string_view chunk, std::size_t start) const;
 
     // Writes the report line of a due record whose fields are all digits,
     // da days ahead.
@@ -196,10 +210,10 @@ void Countdown::scan(const dostext::Chunk& piece) {
     } else if (chunk.size() > marker_offset && chunk[marker_offset] == marker) {
         judge_line(chunk, 0);
     }
-    std::array<std::size_t, 256> lfs;
+    std::array<std::size_t, batch> lfs;
     while (out_.ok()) {
         const std::size_t found = dostext::find_spaced_pairs(chunk, from, '\n', marker, marker_offset + 1, lfs);
-        for (std::size_t k = 0; k < found; ++k) judge_line(chunk, lfs[k] + 1);
+        judge_lines(chunk, {lfs.data(), found});
         if (found < lfs.size()) break;
         from = lfs[found - 1] + 1;
     }
@@ -296,31 +310,29 @@ constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
 // in the next eight the day (8, 9).
 constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
 
-bool Countdown::judge_digits(std::string_view chunk, std::size_t start) {
-    if constexpr (std::endian::native != std::endian::little) return false;
+Countdown::Judgement Countdown::judge_digits(std::string_view chunk, std::size_t start) const {
+    if constexpr (std::endian::native != std::endian::little) return {false, false, 0};
     // The 18 bytes up to the marker are in the chunk.
     const char* const p = chunk.data() + start;
     const std::uint64_t a = load8(p), b = load8(p + 8);
-    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return false;
+    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return {false, false, 0};
+    const auto digit = [](std::uint64_t x, int k) { return static_cast<std::int16_t>((x >> (8 * k)) & 0xF); };
+    const auto month = static_cast<std::int16_t>(digit(a, 5) * 10 + digit(a, 6));
     // Digits are neither LF nor NUL, so any in a or b is one of the others;
     // the marker is neither, nor CR, so no CR LF ends the text before it.
     const char last = p[16];
     const std::uint64_t lfs = each_byte('\n');
-    if (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(b) | zero_bytes(b ^ lfs) | (last == '\n') | (last == '\0'))
-        return true;
-    const auto digit = [](std::uint64_t x, int k) { return static_cast<std::int16_t>((x >> (8 * k)) & 0xF); };
+    const bool short_text = (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(b) | zero_bytes(b ^ lfs)) != 0 ||
+                            last == '\n' || last == '\0';
+    // A short text has no month to tell of.
+    if (!short_text && !valid_month(month)) return {false, false, 0};
     const auto year =
         static_cast<std::int16_t>(digit(a, 0) * 1000 + digit(a, 1) * 100 + digit(a, 2) * 10 + digit(a, 3));
-    const auto month = static_cast<std::int16_t>(digit(a, 5) * 10 + digit(a, 6));
     const auto day = static_cast<std::int16_t>(digit(b, 0) * 10 + digit(b, 1));
-    if (!valid_month(month)) {
-        tell_bad_month(chunk, start);
-        return true;
-    }
-    // Past days wrap around to more than any within.
-    const auto da = static_cast<std::uint32_t>(nissuu(year, month, day) - today_);
-    if (da <= static_cast<std::uint32_t>(within_)) report_due(chunk, start, da);
-    return true;
+    // Past days wrap around to more than any within; for a short text's
+    // month, which may be none, the count means nothing.
+    const auto days = static_cast<std::uint32_t>(nissuu(year, month, day) - today_);
+    return {true, static_cast<bool>(!short_text & (days <= static_cast<std::uint32_t>(within_))), days};
 }
 
 // The label lines' ends, whole: before_last, the label, after_last, CR LF.
@@ -410,8 +422,37 @@ void Countdown::report_due(std::string_view chunk, std::size_t start, std::uint3
     out_.advance(static_cast<std::size_t>(q - o));
 }
 
+void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t> lfs) {
+    // Where half the records are due, whether the next one is would be
+    // guessed wrong as often as right: the records are judged first, the
+    // due ones kept, and their lines written after. A record judged the
+    // general way waits until the lines of those before it are written.
+    struct Due {
+        std::size_t start;
+        std::uint32_t days;
+    };
+    std::array<Due, batch> due;
+    std::size_t k = 0;
+    while (k < lfs.size()) {
+        std::size_t n = 0;
+        const std::size_t end = std::min(lfs.size(), k + due.size());
+        for (; k < end; ++k) {
+            const std::size_t start = lfs[k] + 1;
+            const Judgement j = judge_digits(chunk, start);
+            if (!j.digits) break;
+            due[n] = {start, j.days};
+            n += j.due;
+        }
+        for (std::size_t i = 0; i < n; ++i) report_due(chunk, due[i].start, due[i].days);
+        if (k < end) judge_line(chunk, lfs[k++] + 1);
+    }
+}
+
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
-    if (judge_digits(chunk, start)) return;
+    if (const Judgement j = judge_digits(chunk, start); j.digits) {
+        if (j.due) report_due(chunk, start, j.days);
+        return;
+    }
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
     if (!dostext::text_reaches(chunk, start, marker_offset + 1)) return;

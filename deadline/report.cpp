@@ -306,32 +306,55 @@ constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
     return ((x & m) == zeros) & (((x + (each_byte(6) & m)) & m) == zeros);
 }
 
+// nissuu() for a year of four digits, 0 to 9999, and a month from 1 to 12
+// (any other month gives some number): an era on, no year is negative,
+// and every division is by a constant and unsigned.
+constexpr std::int32_t nissuu_of_digits(std::uint32_t y, std::uint32_t m, std::uint32_t d) {
+    y += 400 - (m <= 2);
+    const std::uint32_t mp = m > 2 ? m - 3 : m + 9;  // months from March
+    const std::uint32_t days = y * 365 + y / 4 - y / 100 + y / 400 + (153 * mp + 2) / 5 + d;
+    return static_cast<std::int32_t>(days) - (146097 + 719468 + 1 + days_from_civil(1988, 12, 31));
+}
+
+constexpr bool same_as_nissuu(std::int16_t y) {
+    for (std::int16_t m = 1; m <= 12; ++m)
+        for (const std::int16_t d : {0, 1, 28, 31, 99})
+            if (nissuu_of_digits(static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(m),
+                                 static_cast<std::uint32_t>(d)) != nissuu(y, m, d))
+                return false;
+    return true;
+}
+static_assert(same_as_nissuu(0) && same_as_nissuu(1) && same_as_nissuu(1600) && same_as_nissuu(1900) &&
+              same_as_nissuu(1992) && same_as_nissuu(2000) && same_as_nissuu(2100) && same_as_nissuu(9999));
+
 // In a record's first eight bytes the year (0 to 3) and the month (5, 6),
 // in the next eight the day (8, 9).
 constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
 
 Countdown::Judgement Countdown::judge_digits(std::string_view chunk, std::size_t start) const {
     if constexpr (std::endian::native != std::endian::little) return {false, false, 0};
-    // The 18 bytes up to the marker are in the chunk.
+    // The 18 bytes up to the marker are in the chunk: bytes 0 to 7 in a, 8
+    // to 15 in b, 9 to 16 in c.
     const char* const p = chunk.data() + start;
-    const std::uint64_t a = load8(p), b = load8(p + 8);
+    const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
     if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return {false, false, 0};
-    const auto digit = [](std::uint64_t x, int k) { return static_cast<std::int16_t>((x >> (8 * k)) & 0xF); };
-    const auto month = static_cast<std::int16_t>(digit(a, 5) * 10 + digit(a, 6));
-    // Digits are neither LF nor NUL, so any in a or b is one of the others;
+    // Each digit next to the one after it, ten times the one plus the other,
+    // in one multiplication: bytes 0 and 2 of pairs hold the year's two
+    // halves and byte 5 the month. No byte carries into the next.
+    const std::uint64_t nibbles = a & each_byte(0x0F);
+    const std::uint64_t pairs = nibbles * 10 + (nibbles >> 8);
+    const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
+    // Digits are neither LF nor NUL, so any in a or c is one of the others;
     // the marker is neither, nor CR, so no CR LF ends the text before it.
-    const char last = p[16];
     const std::uint64_t lfs = each_byte('\n');
-    const bool short_text = (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(b) | zero_bytes(b ^ lfs)) != 0 ||
-                            last == '\n' || last == '\0';
+    const bool short_text = (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
     // A short text has no month to tell of.
-    if (!short_text && !valid_month(month)) return {false, false, 0};
-    const auto year =
-        static_cast<std::int16_t>(digit(a, 0) * 1000 + digit(a, 1) * 100 + digit(a, 2) * 10 + digit(a, 3));
-    const auto day = static_cast<std::int16_t>(digit(b, 0) * 10 + digit(b, 1));
+    if (!short_text && !(month >= 1 && month <= 12)) return {false, false, 0};
+    const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+    const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
     // Past days wrap around to more than any within; for a short text's
     // month, which may be none, the count means nothing.
-    const auto days = static_cast<std::uint32_t>(nissuu(year, month, day) - today_);
+    const auto days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today_);
     return {true, static_cast<bool>(!short_text & (days <= static_cast<std::uint32_t>(within_))), days};
 }
 

@@ -298,6 +298,11 @@ constexpr std::uint64_t zero_bytes(std::uint64_t x) {
     return (x - each_byte(1)) & ~x & each_byte(0x80);
 }
 
+// The same for the bytes of x below ' ', LF and NUL among them.
+constexpr std::uint64_t controls(std::uint64_t x) {
+    return (x - each_byte(' ')) & ~x & each_byte(0x80);
+}
+
 // Whether the bytes of x that m's high nibbles pick are all digits: their
 // high nibble is 3, and adding 6 leaves it so (nothing carries out of a
 // byte that passes the first test).
@@ -306,13 +311,22 @@ constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
     return ((x & m) == zeros) & (((x + (each_byte(6) & m)) & m) == zeros);
 }
 
+// The days from 1 March to the first of each month, 1 to 12. The month is
+// looked up, not tested: Januaries and Februaries are random among the
+// records, and a branch on them was guessed wrong one time in six.
+constexpr std::array<std::uint32_t, 16> days_from_march = [] {
+    std::array<std::uint32_t, 16> days{};
+    for (std::uint32_t m = 1; m <= 12; ++m) days[m] = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+    return days;
+}();
+
 // nissuu() for a year of four digits, 0 to 9999, and a month from 1 to 12
 // (any other month gives some number): an era on, no year is negative,
 // and every division is by a constant and unsigned.
 constexpr std::int32_t nissuu_of_digits(std::uint32_t y, std::uint32_t m, std::uint32_t d) {
-    y += 400 - (m <= 2);
-    const std::uint32_t mp = m > 2 ? m - 3 : m + 9;  // months from March
-    const std::uint32_t days = y * 365 + y / 4 - y / 100 + y / 400 + (153 * mp + 2) / 5 + d;
+    m &= 15;
+    y += 400 - ((0b110u >> m) & 1);  // January and February count with the year before
+    const std::uint32_t days = y * 365 + y / 4 - y / 100 + y / 400 + days_from_march[m] + d;
     return static_cast<std::int32_t>(days) - (146097 + 719468 + 1 + days_from_civil(1988, 12, 31));
 }
 
@@ -346,8 +360,11 @@ Countdown::Judgement Countdown::judge_digits(std::string_view chunk, std::size_t
     const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
     // Digits are neither LF nor NUL, so any in a or c is one of the others;
     // the marker is neither, nor CR, so no CR LF ends the text before it.
+    // Most records hold no control byte there at all, which one test a word
+    // tells.
     const std::uint64_t lfs = each_byte('\n');
-    const bool short_text = (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
+    const bool short_text = (controls(a) | controls(c)) != 0 &&
+                            (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
     // A short text has no month to tell of.
     if (!short_text && !(month >= 1 && month <= 12)) return {false, false, 0};
     const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));

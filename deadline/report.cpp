@@ -126,16 +126,13 @@ private:
     // Judges the lines of chunk that start just after lfs, as judge_line().
     void judge_lines(std::string_view chunk, std::span<const std::size_t> lfs);
 
-    // What the first 18 bytes of the record that starts at start say of it,
-    // where its year, month and day are all digits and its month is real:
-    // whether it is due, and how many days ahead. Read eight bytes at a
-    // time, with no branch on the answer.
-    struct Judgement {
-        bool digits;  // false for any other record, which judge_line() takes
-        bool due;
-        std::uint32_t days;
-    };
-    Judgement judge_digits(std::string_view chunk, std::size_t start) const;
+    // What the first 18 bytes of the record at p say of it, where its year,
+    // month and day are all digits and its month is real: the days until it,
+    // past days and a text that ends before the marker more than any within
+    // (the record is due where days <= within_). False for any other record,
+    // which judge_line() takes. Read eight bytes at a time, with no branch
+    // on the answer.
+    bool judge_digits(const char* p, std::uint32_t& days) const;
 
     // Writes the report line of a due record whose fields are all digits,
     // da days ahead.
@@ -345,13 +342,12 @@ static_assert(same_as_nissuu(0) && same_as_nissuu(1) && same_as_nissuu(1600) && 
 // in the next eight the day (8, 9).
 constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
 
-Countdown::Judgement Countdown::judge_digits(std::string_view chunk, std::size_t start) const {
-    if constexpr (std::endian::native != std::endian::little) return {false, false, 0};
-    // The 18 bytes up to the marker are in the chunk: bytes 0 to 7 in a, 8
-    // to 15 in b, 9 to 16 in c.
-    const char* const p = chunk.data() + start;
+bool Countdown::judge_digits(const char* p, std::uint32_t& days) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
+    // b, 9 to 16 in c.
     const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
-    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return {false, false, 0};
+    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return false;
     // Each digit next to the one after it, ten times the one plus the other,
     // in one multiplication: bytes 0 and 2 of pairs hold the year's two
     // halves and byte 5 the month. No byte carries into the next.
@@ -366,13 +362,14 @@ Countdown::Judgement Countdown::judge_digits(std::string_view chunk, std::size_t
     const bool short_text = (controls(a) | controls(c)) != 0 &&
                             (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
     // A short text has no month to tell of.
-    if (!short_text && !(month >= 1 && month <= 12)) return {false, false, 0};
+    if (!short_text && !(month >= 1 && month <= 12)) return false;
     const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
     const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
     // Past days wrap around to more than any within; for a short text's
     // month, which may be none, the count means nothing.
-    const auto days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today_);
-    return {true, static_cast<bool>(!short_text & (days <= static_cast<std::uint32_t>(within_))), days};
+    days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today_) |
+           (0u - static_cast<std::uint32_t>(short_text));
+    return true;
 }
 
 // The label lines' ends, whole: before_last, the label, after_last, CR LF.
@@ -472,16 +469,17 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
         std::uint32_t days;
     };
     std::array<Due, batch> due;
+    const auto within = static_cast<std::uint32_t>(within_);
     std::size_t k = 0;
     while (k < lfs.size()) {
         std::size_t n = 0;
         const std::size_t end = std::min(lfs.size(), k + due.size());
         for (; k < end; ++k) {
             const std::size_t start = lfs[k] + 1;
-            const Judgement j = judge_digits(chunk, start);
-            if (!j.digits) break;
-            due[n] = {start, j.days};
-            n += j.due;
+            std::uint32_t days;
+            if (!judge_digits(chunk.data() + start, days)) break;
+            due[n] = {start, days};
+            n += days <= within;
         }
         for (std::size_t i = 0; i < n; ++i) report_due(chunk, due[i].start, due[i].days);
         if (k < end) judge_line(chunk, lfs[k++] + 1);
@@ -489,8 +487,8 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
 }
 
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
-    if (const Judgement j = judge_digits(chunk, start); j.digits) {
-        if (j.due) report_due(chunk, start, j.days);
+    if (std::uint32_t days; judge_digits(chunk.data() + start, days)) {
+        if (days <= static_cast<std::uint32_t>(within_)) report_due(chunk, start, days);
         return;
     }
     // A short line leaves the '*' to a later line, and a NUL before it

@@ -34,11 +34,33 @@ const char* zen(int d) {
     return texts::zen_digits.sjis.data() + d * 2;
 }
 
+// Two full-width digits for each number below 100, and a full-width space
+// and a digit for each below 10.
+using ZenPair = std::array<char, 4>;
+constexpr std::array<ZenPair, 100> digit_pairs = [] {
+    std::array<ZenPair, 100> pairs{};
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        for (std::size_t b = 0; b < 2; ++b) {
+            pairs[k][b] = texts::zen_digits.sjis[k / 10 * 2 + b];
+            pairs[k][2 + b] = texts::zen_digits.sjis[k % 10 * 2 + b];
+        }
+    return pairs;
+}();
+constexpr std::array<ZenPair, 10> spaced_digits = [] {
+    std::array<ZenPair, 10> pairs{};
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        for (std::size_t b = 0; b < 2; ++b) {
+            pairs[k][b] = texts::zen_space.sjis[b];
+            pairs[k][2 + b] = texts::zen_digits.sjis[k * 2 + b];
+        }
+    return pairs;
+}();
+
 // A count of days as num_to_zen() gives it, written at o; returns its end. A
 // count below 100000, as every count within a century is, takes no loop
 // whose length the processor has to guess: its five digits are written
-// back from the end whatever its length, up to 5 bytes before o, which the
-// caller writes after it.
+// back from the end, two at a time, whatever its length, up to 5 bytes
+// before o, which the caller writes after it.
 char* put_count(char* o, std::uint32_t n) {
     if (n >= 100000) {
         // From the last digit back, so that each goes where it stays.
@@ -57,11 +79,10 @@ char* put_count(char* o, std::uint32_t n) {
     // that counts of one and two digits line up; other leading zeros go.
     const std::size_t shown = 2 + (n >= 100) + (n >= 1000) + (n >= 10000);
     char* const end = o + 1 + 2 * shown;
-    std::memcpy(end - 2, zen(static_cast<int>(n % 10)), 2);
-    std::memcpy(end - 4, n < 10 ? texts::zen_space.sjis.data() : zen(static_cast<int>(n / 10 % 10)), 2);
-    std::memcpy(end - 6, zen(static_cast<int>(n / 100 % 10)), 2);
-    std::memcpy(end - 8, zen(static_cast<int>(n / 1000 % 10)), 2);
-    std::memcpy(end - 10, zen(static_cast<int>(n / 10000)), 2);
+    const std::uint32_t hundreds = n / 100, last_two = n - hundreds * 100;
+    std::memcpy(end - 4, n < 10 ? spaced_digits[n].data() : digit_pairs[last_two].data(), 4);
+    std::memcpy(end - 8, digit_pairs[hundreds % 100].data(), 4);
+    std::memcpy(end - 10, zen(static_cast<int>(hundreds / 100)), 2);
     *o = ' ';
     return end;
 }

@@ -173,16 +173,43 @@ DOSTEXT_STEP std::uint64_t spaced_bits(const char* p, std::size_t gap, typename 
     return bits(cmpeq<V, B>(p, va) & cmpeq<V, B>(p + gap, vb));
 }
 
+// The pairs of four blocks from p on.
+struct FourBlocks {
+    std::uint64_t m[4];
+};
+
+template <class V, std::size_t B>
+DOSTEXT_STEP FourBlocks four_blocks(const char* p, std::size_t gap, typename V::Vec va, typename V::Vec vb) {
+    return {{spaced_bits<V, B>(p, gap, va, vb), spaced_bits<V, B>(p + B, gap, va, vb),
+             spaced_bits<V, B>(p + 2 * B, gap, va, vb), spaced_bits<V, B>(p + 3 * B, gap, va, vb)}};
+}
+
 // The spaced pairs from i on, B + gap <= n, into hits (not empty). Blocks
 // are taken four at a time, and passed over together where none holds a
 // pair, as most do where the marked records are few; the pairs left at the
-// far end are taken with the last block that fits.
+// far end are taken with the last block that fits. Where a text runs on,
+// the next four blocks are compared before the pairs of these are written:
+// a place in hits is known only once the pairs before it are counted, and
+// the processor held each comparison back until the writes before it had
+// their places, which made every four blocks wait for the four before.
 template <class V, std::size_t B>
 DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b,
                                                   std::size_t gap, std::span<std::size_t> hits) {
     const typename V::Vec va = V::splat(a), vb = V::splat(b);
     std::size_t found = 0;
     const std::size_t last = n - gap - B;  // the last block's start
+    if (i + 7 * B <= last) {
+        FourBlocks next = four_blocks<V, B>(d + i, gap, va, vb);
+        for (; i + 7 * B <= last; i += 4 * B) {
+            const FourBlocks these = next;
+            next = four_blocks<V, B>(d + i + 4 * B, gap, va, vb);
+            const auto [m0, m1, m2, m3] = these.m;
+            if ((m0 | m1 | m2 | m3) == 0) continue;
+            if (!take<V>(m0, i, hits, found) || !take<V>(m1, i + B, hits, found) ||
+                !take<V>(m2, i + 2 * B, hits, found) || !take<V>(m3, i + 3 * B, hits, found))
+                return found;
+        }
+    }
     for (; i + 3 * B <= last; i += 4 * B) {
         const std::uint64_t m0 = spaced_bits<V, B>(d + i, gap, va, vb);
         const std::uint64_t m1 = spaced_bits<V, B>(d + i + B, gap, va, vb);

@@ -228,12 +228,21 @@ void Countdown::scan(const dostext::Chunk& piece) {
     } else if (chunk.size() > marker_offset && chunk[marker_offset] == marker) {
         judge_line(chunk, 0);
     }
+    // The lines are counted as the marked records are looked for; none lie
+    // between the count's place and from.
     std::array<std::size_t, batch> lfs;
     while (out_.ok()) {
-        const std::size_t found = dostext::find_spaced_pairs(chunk, from, '\n', marker, marker_offset + 1, lfs);
+        std::size_t lines = 0;
+        const std::size_t counted = counted_;
+        const std::size_t found = dostext::count_spaced_pairs(chunk, from, '\n', marker, marker_offset + 1, lfs, lines);
         judge_lines(chunk, {lfs.data(), found});
+        const std::size_t stop = found < lfs.size() ? chunk.size() : lfs[found - 1] + 1;
+        // A bad month counted the lines up to its own, and the rest are
+        // counted from there.
+        lines_ += counted_ == counted ? lines : dostext::count_byte(chunk, counted_, stop, '\n');
+        counted_ = stop;
         if (found < lfs.size()) break;
-        from = lfs[found - 1] + 1;
+        from = stop;
     }
     lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
     counted_ = 0;

@@ -377,7 +377,7 @@ bool Countdown::judge_digits(const char* p, std::uint32_t& days) const {
     // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
     // b, 9 to 16 in c.
     const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
-    if (!(digits_at(a, year_month_nibbles) & digits_at(b, day_nibbles))) return false;
+    if (!digits_at(a, year_month_nibbles) || !digits_at(b, day_nibbles)) return false;
     // Each digit next to the one after it, ten times the one plus the other,
     // in one multiplication: bytes 0 and 2 of pairs hold the year's two
     // halves and byte 5 the month. No byte carries into the next.

@@ -210,4 +210,41 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
     }
 }
 
+// Whole lines, as most files come: records of every date shape next to
+// today and far from it, texts of every short length, some cut by a NUL,
+// ending at each place of a chunk, with the writer's buffer large and
+// small. The report is the same as the plain one.
+TEST(Report, TheSameInWholeLines) {
+    using namespace std::string_literals;
+    const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
+                                 "2020/09/27", "2267/01/01", "9999/12/31", "1993/05/00", "1993/04/99", "0000/01/01",
+                                 "1993/05/11", "1993/00/12", "1993/1a/12", "199a/05/12", "1993/05/1 "};
+    std::string file;
+    int k = 0;
+    for (std::size_t length = 0; length < 45; ++length)
+        for (const char* date : dates) {
+            std::string text(length, static_cast<char>('a' + k++ % 26));
+            if (k % 11 == 0 && length > 2) text[length / 2] = '\0';
+            file += rec(date, '*', text, k % 5 ? "\r\n" : "\n");
+            if (k % 3 == 0) file += rec(date, ' ', "unmarked");
+        }
+    file += rec("1993/05/13", '*', "last, no line end", "");
+    const auto expected = support::plain_report(file, 1993, 5, 12);
+    for (const std::size_t block : {std::size_t{97}, std::size_t{256}, dostext::LineReader::default_block})
+        for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << ", buffer " << capacity);
+            support::MemorySource source(file, SIZE_MAX);
+            support::StringSink out_sink, err_sink;
+            int status;
+            {
+                dostext::Writer out(out_sink, capacity), err(err_sink);
+                status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
+                                               tarvosk::texts::failures, block);
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_BYTES(expected.out, out_sink.data);
+            EXPECT_BYTES(expected.err, err_sink.data);
+        }
+}
+
 }  // namespace

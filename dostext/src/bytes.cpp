@@ -40,6 +40,17 @@ std::size_t plain_find_spaced_pairs(std::string_view s, std::size_t from, char a
     return found;
 }
 
+std::size_t plain_count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                     std::span<std::size_t> hits, std::size_t& count) {
+    std::size_t found = 0;
+    for (std::size_t i = from; i < s.size() && found < hits.size(); ++i) {
+        if (s[i] != a) continue;
+        ++count;
+        if (i + gap < s.size() && s[i + gap] == b) hits[found++] = i;
+    }
+    return found;
+}
+
 std::size_t plain_find_either(std::string_view s, std::size_t from, char a, char b) {
     for (std::size_t i = from; i < s.size(); ++i)
         if (s[i] == a || s[i] == b) return i;
@@ -129,6 +140,8 @@ constinit const ByteSearches first_search{
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits) {
         return choose().find_spaced_pairs(s, from, a, b, gap, hits);
     },
+    [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,
+       std::size_t& count) { return choose().count_spaced_pairs(s, from, a, b, gap, hits, count); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },
     [](std::string_view s, std::size_t from, std::size_t end, char a, char b) {
         return choose().rfind_either(s, from, end, a, b);
@@ -145,6 +158,7 @@ constinit const ByteSearches searches::plain{"plain",
                                              plain_find_pair,
                                              plain_find_pair_at_character,
                                              plain_find_spaced_pairs,
+                                             plain_count_spaced_pairs,
                                              plain_find_either,
                                              plain_rfind_either,
                                              plain_count_byte,

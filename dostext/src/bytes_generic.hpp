@@ -243,16 +243,82 @@ DOSTEXT_STEP std::uint64_t spaced_bits(const char* p, std::size_t gap, typename 
     return bits(cmpeq<V, B>(p, va) & cmpeq<V, B>(p + gap, vb));
 }
 
+// The pairs of four blocks from p on, and where the four hold a.
+struct FourBlocks {
+    std::uint64_t m[4];
+    std::uint64_t l[4];
+};
+
+template <class V, std::size_t B>
+DOSTEXT_STEP FourBlocks four_blocks(const char* p, std::size_t gap, typename V::Vec va, typename V::Vec vb) {
+    FourBlocks r;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Block<V, B> at_a = cmpeq<V, B>(p + k * B, va);
+        r.m[k] = bits(at_a & cmpeq<V, B>(p + k * B + gap, vb));
+        r.l[k] = bits(at_a);
+    }
+    return r;
+}
+
+// hits, full, filled up in block k of the four from base, whose a's are in
+// l0 to l3 and counted in counted: the a's past its last hit, in that block
+// and the ones after it, are not this batch's. Returns hits' size.
+template <class V, std::size_t B, bool counting>
+DOSTEXT_STEP std::size_t full(std::size_t k, std::uint64_t l0, std::uint64_t l1, std::uint64_t l2, std::uint64_t l3,
+                              std::size_t base, std::span<std::size_t> hits, std::size_t counted, std::size_t& count,
+                              std::size_t& rest) {
+    const std::size_t last_hit = hits.back();
+    if constexpr (counting) {
+        const std::uint64_t ls[4] = {l0, l1, l2, l3};
+        counted -= V::count(ls[k] >> (last_hit - (base + k * B)) >> 1);
+        for (std::size_t later = k + 1; later < 4; ++later) counted -= V::count(ls[later]);
+        count += counted;
+    }
+    rest = last_hit + 1;
+    return hits.size();
+}
+
 // The spaced pairs from i on, B + gap <= n, into hits (not empty). Blocks
 // are taken four at a time, and passed over together where none holds a
 // pair, as most do where the marked records are few; the pairs left at the
-// far end are taken with the last block that fits.
-template <class V, std::size_t B>
+// far end are taken with the last block that fits. Where a text runs on,
+// the next four blocks are compared before the pairs of these are written:
+// a place in hits is known only once the pairs before it are counted, and
+// the processor held each comparison back until the writes before it had
+// their places, which made every four blocks wait for the four before.
+// Counting, the a's of those blocks are added to count as they go, up to
+// rest, where the count of the other a's up to the end takes over.
+template <class V, std::size_t B, bool counting>
 DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b,
-                                                  std::size_t gap, std::span<std::size_t> hits) {
+                                                  std::size_t gap, std::span<std::size_t> hits, std::size_t& count,
+                                                  std::size_t& rest) {
     const typename V::Vec va = V::splat(a), vb = V::splat(b);
     std::size_t found = 0;
     const std::size_t last = n - gap - B;  // the last block's start
+    if (i + 7 * B <= last) {
+        // Counted apart from count, which could be one of hits for all the
+        // compiler knows, and would be stored with every hit.
+        std::size_t counted = 0;
+        FourBlocks next = four_blocks<V, B>(d + i, gap, va, vb);
+        for (; i + 7 * B <= last; i += 4 * B) {
+            const FourBlocks these = next;
+            next = four_blocks<V, B>(d + i + 4 * B, gap, va, vb);
+            const auto [m0, m1, m2, m3] = these.m;
+            const auto [l0, l1, l2, l3] = these.l;
+            if constexpr (counting) counted += V::count(l0) + V::count(l1) + V::count(l2) + V::count(l3);
+            if ((m0 | m1 | m2 | m3) == 0) continue;
+            if (!take<V>(m0, i, hits, found))
+                return full<V, B, counting>(0, l0, l1, l2, l3, i, hits, counted, count, rest);
+            if (!take<V>(m1, i + B, hits, found))
+                return full<V, B, counting>(1, l0, l1, l2, l3, i, hits, counted, count, rest);
+            if (!take<V>(m2, i + 2 * B, hits, found))
+                return full<V, B, counting>(2, l0, l1, l2, l3, i, hits, counted, count, rest);
+            if (!take<V>(m3, i + 3 * B, hits, found))
+                return full<V, B, counting>(3, l0, l1, l2, l3, i, hits, counted, count, rest);
+        }
+        if constexpr (counting) count += counted;
+    }
+    rest = i;
     for (; i + 3 * B <= last; i += 4 * B) {
         const std::uint64_t m0 = spaced_bits<V, B>(d + i, gap, va, vb);
         const std::uint64_t m1 = spaced_bits<V, B>(d + i + B, gap, va, vb);
@@ -274,9 +340,11 @@ DOSTEXT_TARGET std::size_t find_spaced_pairs(std::string_view s, std::size_t fro
                                              std::span<std::size_t> hits) {
     const std::size_t n = s.size();
     if (hits.empty() || from >= n || n - from <= gap) return 0;
-    if (n - gap >= 64) return spaced_pairs_in_blocks<V, 64>(s.data(), n, from, a, b, gap, hits);
+    std::size_t none = 0, rest = 0;
+    if (n - gap >= 64) return spaced_pairs_in_blocks<V, 64, false>(s.data(), n, from, a, b, gap, hits, none, rest);
     if constexpr (V::width < 64)
-        if (n - gap >= V::width) return spaced_pairs_in_blocks<V, V::width>(s.data(), n, from, a, b, gap, hits);
+        if (n - gap >= V::width)
+            return spaced_pairs_in_blocks<V, V::width, false>(s.data(), n, from, a, b, gap, hits, none, rest);
     return narrower.find_spaced_pairs(s, from, a, b, gap, hits);
 }
 
@@ -455,6 +523,25 @@ DOSTEXT_TARGET std::size_t rfind_not_lead(std::string_view s, std::size_t from, 
     return narrower.rfind_not_lead(s, from, end);
 }
 
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                              std::span<std::size_t> hits, std::size_t& count) {
+    const std::size_t n = s.size();
+    if (hits.empty() || from >= n) return 0;
+    std::size_t found = 0, rest = from;
+    if (n - from > gap) {
+        if (n - gap >= 64) {
+            found = spaced_pairs_in_blocks<V, 64, true>(s.data(), n, from, a, b, gap, hits, count, rest);
+        } else if (V::width < 64 && n - gap >= V::width) {
+            found = spaced_pairs_in_blocks<V, V::width, true>(s.data(), n, from, a, b, gap, hits, count, rest);
+        } else {
+            return narrower.count_spaced_pairs(s, from, a, b, gap, hits, count);
+        }
+    }
+    count += count_byte<V, narrower>(s, rest, found == hits.size() ? hits[found - 1] + 1 : n, a);
+    return found;
+}
+
 // The set of searches over V, handing the texts too short for one vector to
 // the narrower set.
 template <class V, const ByteSearches& narrower>
@@ -463,6 +550,7 @@ constexpr ByteSearches searches_of(std::string_view name) {
             find_pair<V, narrower>,
             find_pair_at_character<V>,
             find_spaced_pairs<V, narrower>,
+            count_spaced_pairs<V, narrower>,
             find_either<V, narrower>,
             rfind_either<V, narrower>,
             count_byte<V, narrower>,

@@ -30,6 +30,12 @@ struct ByteSearches {
     // pay a search's set-up each.
     std::size_t (*find_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits);
+    // find_spaced_pairs, counting the a's as it goes: adds to count those
+    // from from up to the end of s, or, where hits fills up, up to and with
+    // its last hit, so that batch after batch, each going on just past the
+    // last hit, count each a once. For hits empty, counts none.
+    std::size_t (*count_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                      std::span<std::size_t> hits, std::size_t& count);
     // The first p >= from where s holds a or b.
     std::size_t (*find_either)(std::string_view s, std::size_t from, char a, char b);
     // The last p in [from, end) where s holds a or b.
@@ -80,6 +86,10 @@ inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, 
 inline std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits) {
     return chosen_searches().find_spaced_pairs(s, from, a, b, gap, hits);
+}
+inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
+                                      std::span<std::size_t> hits, std::size_t& count) {
+    return chosen_searches().count_spaced_pairs(s, from, a, b, gap, hits, count);
 }
 inline std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_either(s, from, a, b);

@@ -335,7 +335,7 @@ constexpr std::uint64_t controls(std::uint64_t x) {
 // byte that passes the first test).
 constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
     const std::uint64_t zeros = each_byte('0') & m;
-    return ((x & m) == zeros) & (((x + (each_byte(6) & m)) & m) == zeros);
+    return ((x & m) == zeros) & (((x + (each_byte(6) & (m >> 4))) & m) == zeros);
 }
 
 // The days from 1 March to the first of each month, 1 to 12. The month is

@@ -3,7 +3,9 @@
 // the standard library's calendar counts it, and a message with the line
 // number of each marked record without a real month. The reader's buffer is
 // a few bytes, so that lines come in pieces, a record's first 18 bytes among
-// them.
+// them; the report's writer holds 64 bytes for half the inputs, so that no
+// line fits whole, and a full buffer for the others, where a due record's
+// line is written in one pass.
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     support::StringSink out_sink, err_sink;
     int status;
     {
-        dostext::Writer out(out_sink, 64);
+        dostext::Writer out(out_sink, size % 2 ? 64 : dostext::Writer::default_capacity);
         dostext::Writer err(err_sink);
         status =
             tarvosk::write_report(source, tarvosk::Date{1993, 5, 12}, out, err,

@@ -218,7 +218,11 @@ TEST(Report, TheSameInWholeLines) {
     using namespace std::string_literals;
     const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
                                  "2020/09/27", "2267/01/01", "9999/12/31", "1993/05/00", "1993/04/99", "0000/01/01",
-                                 "1993/05/11", "1993/00/12", "1993/1a/12", "199a/05/12", "1993/05/1 "};
+                                 "1993/05/11", "1993/00/12", "1993/1a/12", "199a/05/12", "1993/05/1 ",
+                                 // The bytes just past '9' and just before '0', which a digit
+                                 // test by the high nibble alone would take for digits.
+                                 "1=93/05/12", "2?00/01/01", "/993/05/12", "1993/0:/12", "1993/05/1?", "1993/05/;2",
+                                 "1993/05//2"};
     std::string file;
     int k = 0;
     for (std::size_t length = 0; length < 45; ++length)

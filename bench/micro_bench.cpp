@@ -107,14 +107,24 @@ std::string deadline_like(std::size_t bytes, std::size_t length, unsigned marked
     return s;
 }
 
-enum class Search { pair, count_byte, either, rfind_either };
+enum class Search { pair, count_byte, either, rfind_either, pair_at_character, rfind_not_lead };
+
+// A line of lead bytes with 89 EF all through it, off the characters'
+// boundaries, as bench/run.sh's hostile line.
+std::string hostile_line(std::size_t bytes) {
+    std::string s = "\x81";
+    while (s.size() < bytes) s += "\x89\xEF";
+    return s;
+}
 
 // Each set of byte searches this processor runs, the plain one included, on
 // the same text: the pair searched for as QORIVEN does, line ends each way as
-// the reader looks for them, one at a time.
+// the reader looks for them, one at a time; and through a line of lead bytes,
+// where a character starts, and where their run begins.
 void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Search which) {
-    static const std::string text = schedule_like(1 << 20);
-    const std::string_view input = text;
+    static const std::string text = schedule_like(1 << 20), hostile = hostile_line(1 << 20);
+    const bool leads = which == Search::pair_at_character || which == Search::rfind_not_lead;
+    const std::string_view input = leads ? hostile : text;
     constexpr auto npos = std::string_view::npos;
     for (auto _ : state) {
         std::size_t hits = 0;
@@ -137,6 +147,12 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
                      p = set->rfind_either(input, 0, p, '\n', '\0'))
                     ++hits;
                 break;
+            case Search::pair_at_character:
+                hits = set->find_pair_at_character(input, 0, '\x89', '\xEF');
+                break;
+            case Search::rfind_not_lead:
+                hits = set->rfind_not_lead(input, 1, input.size());
+                break;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -144,7 +160,8 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
 }
 
 // The spaced pairs as TARVOSK takes them: 16 KB chunks, each copied into a
-// small buffer first as read() leaves it, the pairs in batches of 256; only
+// small buffer first as read() leaves it, the pairs in batches of 256 and
+// the lines counted on the way; only
 // the searches are timed. The text is 32 MB, far more than the processor
 // can learn the branches of: on a text that it searched a moment before, a
 // search whose every block is a guess looks faster than it ever is on a
@@ -162,9 +179,10 @@ void BM_SpacedPairs(benchmark::State& state, const dostext::ByteSearches* set, c
             const std::string_view c(buffer.data(), piece.size());
             const auto start = std::chrono::steady_clock::now();
             std::array<std::size_t, 256> found;
+            std::size_t lines = 0;
             for (std::size_t from = 0;;) {
-                const std::size_t n = set->find_spaced_pairs(c, from, '\n', '*', 18, found);
-                hits += n;
+                const std::size_t n = set->count_spaced_pairs(c, from, '\n', '*', 18, found, lines);
+                hits += n + lines;
                 if (n < found.size()) break;
                 from = found[n - 1] + 1;
             }
@@ -203,15 +221,17 @@ const bool registered = [] {
         {"BM_CountByte/", Search::count_byte},
         {"BM_FindEither/", Search::either},
         {"BM_RfindEither/", Search::rfind_either},
+        {"BM_FindPairAtCharacter/", Search::pair_at_character},
+        {"BM_RfindNotLead/", Search::rfind_not_lead},
     };
     const struct {
         const char* name;
         const std::string& (*text)();
     } shapes[] = {
-        {"BM_FindSpacedPairs50Percent/", half_marked},
-        {"BM_FindSpacedPairs20Bytes/", short_records},
-        {"BM_FindSpacedPairs20Percent/", many_marked},
-        {"BM_FindSpacedPairs3Percent/", few_marked},
+        {"BM_CountSpacedPairs50Percent/", half_marked},
+        {"BM_CountSpacedPairs20Bytes/", short_records},
+        {"BM_CountSpacedPairs20Percent/", many_marked},
+        {"BM_CountSpacedPairs3Percent/", few_marked},
     };
     for (const dostext::ByteSearches* set : dostext::runnable_searches()) {
         const std::string name(set->name);

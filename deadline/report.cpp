@@ -155,6 +155,9 @@ private:
     // on the answer.
     bool judge_digits(const char* p, std::uint32_t& days) const;
 
+    // judge_line() for a record that judge_digits() does not take.
+    void judge_other(std::string_view chunk, std::size_t start);
+
     // Writes the report line of a due record whose fields are all digits,
     // da days ahead.
     void report_due(std::string_view chunk, std::size_t start, std::uint32_t da);
@@ -449,14 +452,8 @@ void Countdown::report_due(std::string_view chunk, std::size_t start, std::uint3
     // Room to copy the text 16 bytes at a time, and for the longest end.
     char* const o = out_.room(2 + 1 + 2 + 1 + size + 16 + tail_room);
     if (!o) {
-        const std::string_view head = chunk.substr(start, marker_offset + 1);
-        const std::string_view sm = head.substr(5, 2), sd = head.substr(8, 2), ch = chunk.substr(from, size);
-        if (da <= 2)
-            write_line<label_words>(label_line_, sm, sd, ch, texts::mes[da].sjis);
-        else {
-            ZenBuffer dnum;
-            write_line<countdown_words>(countdown_line_, sm, sd, ch, num_to_zen(dnum, static_cast<std::int32_t>(da)));
-        }
+        // A line longer than the buffer goes the general way.
+        report_record(chunk, start);
         return;
     }
     const char* const p = chunk.data() + start;
@@ -512,7 +509,7 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
             n += days <= within;
         }
         for (std::size_t i = 0; i < n; ++i) report_due(chunk, due[i].start, due[i].days);
-        if (k < end) judge_line(chunk, lfs[k++] + 1);
+        if (k < end) judge_other(chunk, lfs[k++] + 1);
     }
 }
 
@@ -521,6 +518,10 @@ void Countdown::judge_line(std::string_view chunk, std::size_t start) {
         if (days <= static_cast<std::uint32_t>(within_)) report_due(chunk, start, days);
         return;
     }
+    judge_other(chunk, start);
+}
+
+void Countdown::judge_other(std::string_view chunk, std::size_t start) {
     // A short line leaves the '*' to a later line, and a NUL before it
     // takes the marker away.
     if (!dostext::text_reaches(chunk, start, marker_offset + 1)) return;

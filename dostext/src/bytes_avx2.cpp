@@ -28,7 +28,6 @@ struct Avx2 {
     DOSTEXT_STEP static Vec load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     DOSTEXT_STEP static Eq cmpeq(Vec x, Vec y) { return _mm256_cmpeq_epi8(x, y); }
     DOSTEXT_STEP static Vec sub(Vec x, Vec y) { return _mm256_sub_epi8(x, y); }
-    DOSTEXT_STEP static Eq at_most(Vec x, Vec y) { return _mm256_cmpeq_epi8(_mm256_min_epu8(x, y), x); }
     DOSTEXT_STEP static Vec bitor_(Vec x, Vec y) { return _mm256_or_si256(x, y); }
     DOSTEXT_STEP static Vec bitxor(Vec x, Vec y) { return _mm256_xor_si256(x, y); }
     DOSTEXT_STEP static Vec min_u8(Vec x, Vec y) { return _mm256_min_epu8(x, y); }

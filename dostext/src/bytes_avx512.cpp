@@ -27,7 +27,6 @@ struct Avx512 {
     DOSTEXT_STEP static Vec load(const char* p) { return _mm512_loadu_si512(p); }
     DOSTEXT_STEP static Eq cmpeq(Vec x, Vec y) { return _mm512_cmpeq_epi8_mask(x, y); }
     DOSTEXT_STEP static Vec sub(Vec x, Vec y) { return _mm512_sub_epi8(x, y); }
-    DOSTEXT_STEP static Eq at_most(Vec x, Vec y) { return _mm512_cmple_epu8_mask(x, y); }
     DOSTEXT_STEP static Vec bitor_(Vec x, Vec y) { return _mm512_or_si512(x, y); }
     DOSTEXT_STEP static Vec bitxor(Vec x, Vec y) { return _mm512_xor_si512(x, y); }
     DOSTEXT_STEP static Vec min_u8(Vec x, Vec y) { return _mm512_min_epu8(x, y); }

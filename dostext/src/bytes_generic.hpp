@@ -10,7 +10,6 @@
 //   V::splat(c), V::load(p)   c in every lane; the width bytes at p, anywhere
 //   V::cmpeq(x, y)            the lanes where x and y hold the same byte
 //   V::sub(x, y)              x - y in each lane, wrapping
-//   V::at_most(x, y)          the lanes where x <= y, as unsigned bytes
 //   V::or_(e, f), V::and_(e, f)
 //   V::bitor_(x, y), V::bitxor(x, y), V::min_u8(x, y)
 //                             lane by lane: x or y, x xor y, the smaller as
@@ -180,7 +179,6 @@ DOSTEXT_STEP bool take(std::uint64_t m, std::size_t base, std::span<std::size_t>
     return true;
 }
 
-// Where the B bytes at p are a and the B at p + gap are b.
 // Which bytes of 64 are the second byte of a character, from which are
 // lead bytes (lead) and whether the first is a second byte (carry, 0 or 1);
 // carry becomes whether the next 64's first is. A lead byte that starts a
@@ -209,9 +207,10 @@ DOSTEXT_STEP Block<V, B> lead_bytes(const char* p) {
         const typename V::Vec x = V::load(p + k * V::width);
         typename V::Eq in[2];
         for (std::size_t j = 0; j < 2; ++j) {
+            // Within the range where x - first, wrapping, is at most last - first.
             const ByteRange range = lead_ranges[j];
-            in[j] = V::at_most(V::sub(x, V::splat(static_cast<char>(range.first))),
-                               V::splat(static_cast<char>(range.last - range.first)));
+            const typename V::Vec above = V::sub(x, V::splat(static_cast<char>(range.first)));
+            in[j] = V::cmpeq(V::min_u8(above, V::splat(static_cast<char>(range.last - range.first))), above);
         }
         r.eq[k] = V::or_(in[0], in[1]);
     }
@@ -238,6 +237,7 @@ DOSTEXT_TARGET std::size_t find_pair_at_character(std::string_view s, std::size_
     return npos;
 }
 
+// Where the B bytes at p are a and the B at p + gap are b.
 template <class V, std::size_t B>
 DOSTEXT_STEP std::uint64_t spaced_bits(const char* p, std::size_t gap, typename V::Vec va, typename V::Vec vb) {
     return bits(cmpeq<V, B>(p, va) & cmpeq<V, B>(p + gap, vb));

@@ -26,7 +26,6 @@ struct Sse2 {
     DOSTEXT_STEP static Vec load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     DOSTEXT_STEP static Eq cmpeq(Vec x, Vec y) { return _mm_cmpeq_epi8(x, y); }
     DOSTEXT_STEP static Vec sub(Vec x, Vec y) { return _mm_sub_epi8(x, y); }
-    DOSTEXT_STEP static Eq at_most(Vec x, Vec y) { return _mm_cmpeq_epi8(_mm_min_epu8(x, y), x); }
     DOSTEXT_STEP static Vec bitor_(Vec x, Vec y) { return _mm_or_si128(x, y); }
     DOSTEXT_STEP static Vec bitxor(Vec x, Vec y) { return _mm_xor_si128(x, y); }
     DOSTEXT_STEP static Vec min_u8(Vec x, Vec y) { return _mm_min_epu8(x, y); }

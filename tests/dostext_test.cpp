@@ -519,20 +519,33 @@ TEST_P(ByteSearchesTest, FindEitherOneByteFarAway) {
 
 // Every spaced pair from from on, taken k at a time as the deadline report
 // takes them, resuming after the last one each time. The room for them lies
-// in a longer buffer, whose slots after it must stay as they were.
+// in a longer buffer, whose slots after it must stay as they were; the count
+// of LFs must stand after each batch at those from the first from up to and
+// with the batch's last pair, and after the last batch at those up to the
+// end.
 std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::string_view s, std::size_t from, char b,
                                       std::size_t gap, std::size_t k) {
     constexpr std::size_t untouched = 0x5EB7;
+    const std::size_t first = std::min(from, s.size());
+    const auto lfs_up_to = [&](std::size_t end) {
+        return static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(first),
+                                                   s.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    };
     std::vector<std::size_t> all, buffer(k + 8, untouched);
     const std::span<std::size_t> hits(buffer.data(), k);
+    std::size_t count = 0;
     for (;;) {
-        const std::size_t found = set.find_spaced_pairs(s, from, '\n', b, gap, hits);
+        const std::size_t found = set.count_spaced_pairs(s, from, '\n', b, gap, hits, count);
         EXPECT_LE(found, k);
         EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.end(), untouched), 8)
             << "past the room of " << k;
         all.insert(all.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(found));
-        if (found < k) return all;
+        if (found < k) {
+            EXPECT_EQ(count, lfs_up_to(s.size())) << "at the end";
+            return all;
+        }
         from = hits[found - 1] + 1;
+        EXPECT_EQ(count, lfs_up_to(from)) << "after the pair at " << from - 1;
     }
 }
 
@@ -559,8 +572,9 @@ TEST_P(ByteSearchesTest, FindPairAndSpacedPairs) {
                 ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
         }
     }
-    std::size_t none[1];
-    EXPECT_EQ(wide.find_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0)), 0u);
+    std::size_t none[1], count = 0;
+    EXPECT_EQ(wide.count_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0), count), 0u);
+    EXPECT_EQ(count, 0u);
 }
 
 // Texts of Shift_JIS bytes where runs of lead bytes of every length cross
@@ -656,38 +670,9 @@ TEST_P(ByteSearchesTest, SpacedPairsMoreThanFourABlock) {
     for (std::size_t k = 1; k <= 12; ++k) ASSERT_EQ(spaced_pairs(wide, s, 0, '*', 18, k), every) << "by " << k;
 }
 
-// As spaced_pairs(), with count_spaced_pairs(), whose count of LFs must
-// stand after each batch at those from the first from up to and with the
-// batch's last pair, and after the last batch at those up to the end.
-std::vector<std::size_t> counted_spaced_pairs(const dostext::ByteSearches& set, std::string_view s, std::size_t from,
-                                              char b, std::size_t gap, std::size_t k) {
-    constexpr std::size_t untouched = 0x5EB7;
-    const std::size_t first = std::min(from, s.size());
-    const auto lfs_up_to = [&](std::size_t end) {
-        return static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(first),
-                                                   s.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-    };
-    std::vector<std::size_t> all, buffer(k + 8, untouched);
-    const std::span<std::size_t> hits(buffer.data(), k);
-    std::size_t count = 0;
-    for (;;) {
-        const std::size_t found = set.count_spaced_pairs(s, from, '\n', b, gap, hits, count);
-        EXPECT_LE(found, k);
-        EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.end(), untouched), 8)
-            << "past the room of " << k;
-        all.insert(all.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(found));
-        if (found < k) {
-            EXPECT_EQ(count, lfs_up_to(s.size())) << "at the end";
-            return all;
-        }
-        from = hits[found - 1] + 1;
-        EXPECT_EQ(count, lfs_up_to(from)) << "after the pair at " << from - 1;
-    }
-}
-
-// The pairs as find_spaced_pairs finds them, in texts with pairs at random,
-// at every position and at more than four a block, in batches that fill up
-// anywhere; the LFs counted as they go.
+// The pairs in texts with pairs at random, at every position and at more
+// than four a block, in batches that fill up anywhere; the LFs counted as
+// they go.
 TEST_P(ByteSearchesTest, CountSpacedPairs) {
     const auto& plain = dostext::searches::plain;
     const auto& wide = *GetParam();
@@ -707,11 +692,11 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
         const char b = s.find('*') == std::string::npos ? '\n' : '*';
         for (const std::size_t from : starts(length))
             for (const std::size_t gap : {1, 18, 40})
-                ASSERT_EQ(counted_spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
+                ASSERT_EQ(spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
                     << length << " " << from << " gap " << gap;
         const auto every = spaced_pairs(plain, s, 0, b, 18, 256);
         for (const std::size_t k : {1, 3, 4, 5, 7, 8, 9, 16, 64})
-            ASSERT_EQ(counted_spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
+            ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
     }
     std::size_t none[1], count = 0;
     EXPECT_EQ(wide.count_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0), count), 0u);

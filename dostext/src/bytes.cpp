@@ -32,14 +32,6 @@ std::size_t plain_find_pair_at_character(std::string_view s, std::size_t from, c
     return npos;
 }
 
-std::size_t plain_find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                    std::span<std::size_t> hits) {
-    std::size_t found = 0;
-    for (std::size_t i = from; i + gap < s.size() && found < hits.size(); ++i)
-        if (s[i] == a && s[i + gap] == b) hits[found++] = i;
-    return found;
-}
-
 std::size_t plain_count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits, std::size_t& count) {
     std::size_t found = 0;
@@ -137,9 +129,6 @@ constinit const ByteSearches first_search{
     "first",
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
-    [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits) {
-        return choose().find_spaced_pairs(s, from, a, b, gap, hits);
-    },
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,
        std::size_t& count) { return choose().count_spaced_pairs(s, from, a, b, gap, hits, count); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },
@@ -157,7 +146,6 @@ constinit std::atomic<const ByteSearches*> detail::chosen{&first_search};
 constinit const ByteSearches searches::plain{"plain",
                                              plain_find_pair,
                                              plain_find_pair_at_character,
-                                             plain_find_spaced_pairs,
                                              plain_count_spaced_pairs,
                                              plain_find_either,
                                              plain_rfind_either,

@@ -263,17 +263,15 @@ DOSTEXT_STEP FourBlocks four_blocks(const char* p, std::size_t gap, typename V::
 // hits, full, filled up in block k of the four from base, whose a's are in
 // l0 to l3 and counted in counted: the a's past its last hit, in that block
 // and the ones after it, are not this batch's. Returns hits' size.
-template <class V, std::size_t B, bool counting>
+template <class V, std::size_t B>
 DOSTEXT_STEP std::size_t full(std::size_t k, std::uint64_t l0, std::uint64_t l1, std::uint64_t l2, std::uint64_t l3,
                               std::size_t base, std::span<std::size_t> hits, std::size_t counted, std::size_t& count,
                               std::size_t& rest) {
     const std::size_t last_hit = hits.back();
-    if constexpr (counting) {
-        const std::uint64_t ls[4] = {l0, l1, l2, l3};
-        counted -= V::count(ls[k] >> (last_hit - (base + k * B)) >> 1);
-        for (std::size_t later = k + 1; later < 4; ++later) counted -= V::count(ls[later]);
-        count += counted;
-    }
+    const std::uint64_t ls[4] = {l0, l1, l2, l3};
+    counted -= V::count(ls[k] >> (last_hit - (base + k * B)) >> 1);
+    for (std::size_t later = k + 1; later < 4; ++later) counted -= V::count(ls[later]);
+    count += counted;
     rest = last_hit + 1;
     return hits.size();
 }
@@ -286,9 +284,9 @@ DOSTEXT_STEP std::size_t full(std::size_t k, std::uint64_t l0, std::uint64_t l1,
 // a place in hits is known only once the pairs before it are counted, and
 // the processor held each comparison back until the writes before it had
 // their places, which made every four blocks wait for the four before.
-// Counting, the a's of those blocks are added to count as they go, up to
-// rest, where the count of the other a's up to the end takes over.
-template <class V, std::size_t B, bool counting>
+// The a's of those blocks are added to count as they go, up to rest, where
+// the count of the other a's up to the end takes over.
+template <class V, std::size_t B>
 DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, std::size_t i, char a, char b,
                                                   std::size_t gap, std::span<std::size_t> hits, std::size_t& count,
                                                   std::size_t& rest) {
@@ -305,18 +303,16 @@ DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, 
             next = four_blocks<V, B>(d + i + 4 * B, gap, va, vb);
             const auto [m0, m1, m2, m3] = these.m;
             const auto [l0, l1, l2, l3] = these.l;
-            if constexpr (counting) counted += V::count(l0) + V::count(l1) + V::count(l2) + V::count(l3);
+            counted += V::count(l0) + V::count(l1) + V::count(l2) + V::count(l3);
             if ((m0 | m1 | m2 | m3) == 0) continue;
-            if (!take<V>(m0, i, hits, found))
-                return full<V, B, counting>(0, l0, l1, l2, l3, i, hits, counted, count, rest);
-            if (!take<V>(m1, i + B, hits, found))
-                return full<V, B, counting>(1, l0, l1, l2, l3, i, hits, counted, count, rest);
+            if (!take<V>(m0, i, hits, found)) return full<V, B>(0, l0, l1, l2, l3, i, hits, counted, count, rest);
+            if (!take<V>(m1, i + B, hits, found)) return full<V, B>(1, l0, l1, l2, l3, i, hits, counted, count, rest);
             if (!take<V>(m2, i + 2 * B, hits, found))
-                return full<V, B, counting>(2, l0, l1, l2, l3, i, hits, counted, count, rest);
+                return full<V, B>(2, l0, l1, l2, l3, i, hits, counted, count, rest);
             if (!take<V>(m3, i + 3 * B, hits, found))
-                return full<V, B, counting>(3, l0, l1, l2, l3, i, hits, counted, count, rest);
+                return full<V, B>(3, l0, l1, l2, l3, i, hits, counted, count, rest);
         }
-        if constexpr (counting) count += counted;
+        count += counted;
     }
     rest = i;
     for (; i + 3 * B <= last; i += 4 * B) {
@@ -333,19 +329,6 @@ DOSTEXT_TARGET std::size_t spaced_pairs_in_blocks(const char* d, std::size_t n, 
         if (!take<V>(spaced_bits<V, B>(d + i, gap, va, vb), i, hits, found)) return found;
     if (i + gap < n) take<V>(spaced_bits<V, B>(d + last, gap, va, vb) & window(i - last, B), last, hits, found);
     return found;
-}
-
-template <class V, const ByteSearches& narrower>
-DOSTEXT_TARGET std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                             std::span<std::size_t> hits) {
-    const std::size_t n = s.size();
-    if (hits.empty() || from >= n || n - from <= gap) return 0;
-    std::size_t none = 0, rest = 0;
-    if (n - gap >= 64) return spaced_pairs_in_blocks<V, 64, false>(s.data(), n, from, a, b, gap, hits, none, rest);
-    if constexpr (V::width < 64)
-        if (n - gap >= V::width)
-            return spaced_pairs_in_blocks<V, V::width, false>(s.data(), n, from, a, b, gap, hits, none, rest);
-    return narrower.find_spaced_pairs(s, from, a, b, gap, hits);
 }
 
 // What the searches for either of two bytes compare a block with, once,
@@ -531,9 +514,9 @@ DOSTEXT_TARGET std::size_t count_spaced_pairs(std::string_view s, std::size_t fr
     std::size_t found = 0, rest = from;
     if (n - from > gap) {
         if (n - gap >= 64) {
-            found = spaced_pairs_in_blocks<V, 64, true>(s.data(), n, from, a, b, gap, hits, count, rest);
+            found = spaced_pairs_in_blocks<V, 64>(s.data(), n, from, a, b, gap, hits, count, rest);
         } else if (V::width < 64 && n - gap >= V::width) {
-            found = spaced_pairs_in_blocks<V, V::width, true>(s.data(), n, from, a, b, gap, hits, count, rest);
+            found = spaced_pairs_in_blocks<V, V::width>(s.data(), n, from, a, b, gap, hits, count, rest);
         } else {
             return narrower.count_spaced_pairs(s, from, a, b, gap, hits, count);
         }
@@ -549,7 +532,6 @@ constexpr ByteSearches searches_of(std::string_view name) {
     return {name,
             find_pair<V, narrower>,
             find_pair_at_character<V>,
-            find_spaced_pairs<V, narrower>,
             count_spaced_pairs<V, narrower>,
             find_either<V, narrower>,
             rfind_either<V, narrower>,

@@ -27,13 +27,10 @@ struct ByteSearches {
     // in order, as many as hits has room for; returns how many it put there,
     // fewer than that only when there are no more (the rest of hits may be
     // written over all the same). Taken in numbers, so that dense hits do not
-    // pay a search's set-up each.
-    std::size_t (*find_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                     std::span<std::size_t> hits);
-    // find_spaced_pairs, counting the a's as it goes: adds to count those
-    // from from up to the end of s, or, where hits fills up, up to and with
-    // its last hit, so that batch after batch, each going on just past the
-    // last hit, count each a once. For hits empty, counts none.
+    // pay a search's set-up each. The a's are counted as it goes: it adds to
+    // count those from from up to the end of s, or, where hits fills up, up
+    // to and with its last hit, so that batch after batch, each going on just
+    // past the last hit, count each a once. For hits empty, counts none.
     std::size_t (*count_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                       std::span<std::size_t> hits, std::size_t& count);
     // The first p >= from where s holds a or b.
@@ -82,10 +79,6 @@ inline std::size_t find_pair(std::string_view s, std::size_t from, char a, char 
 }
 inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_pair_at_character(s, from, a, b);
-}
-inline std::size_t find_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                     std::span<std::size_t> hits) {
-    return chosen_searches().find_spaced_pairs(s, from, a, b, gap, hits);
 }
 inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                       std::span<std::size_t> hits, std::size_t& count) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dostext/bytes.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/run.hpp"
 #include "dostext/scan.hpp"
@@ -12,10 +13,54 @@
 
 namespace qoriven {
 
+namespace {
+
+// A meeting line's text and its CR LF. Most are short: where the chunk
+// goes on far enough, such a text is copied as 64 bytes in one step, past its
+// end (the bytes past it are written over next), as one copy of a known
+// size takes no call and no branch on the size.
+void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Writer& out) {
+    constexpr std::size_t step = 64;
+    const std::size_t size = line.content_end - line.start;
+    char* const o = size <= step && line.start + step <= chunk.size() ? out.room(step + 2) : nullptr;
+    if (!o) {
+        out.put(line.text(chunk));
+        if (line.has_lf) out.crlf();
+        return;
+    }
+    std::memcpy(o, chunk.data() + line.start, step);
+    o[size] = '\r';
+    o[size + 1] = '\n';
+    out.advance(line.has_lf ? size + 2 : size);
+}
+
+}  // namespace
+
 // Most lines hold no candidate at all, so the chunk is searched as a whole
 // and only the line around a candidate is looked at. The key holds no LF or
 // CR, so a candidate never straddles a line end.
 void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
+    if (key.size() == 2) {
+        // The lines are found in the same search as the key, many a call.
+        dostext::PairLine found[64];
+        for (std::size_t pos = 0;;) {
+            const std::size_t count = dostext::find_lines_with_pair(chunk, pos, key[0], key[1], found);
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t stop = found[k].stop;
+                dostext::LineSpan line{found[k].start, stop, stop, stop < chunk.size()};
+                if (line.has_lf && chunk[stop] == '\0') {  // the text ends at the NUL, the line at its LF
+                    const std::size_t lf = chunk.find('\n', stop);
+                    line.end = lf == std::string_view::npos ? chunk.size() : lf;
+                    line.has_lf = lf != std::string_view::npos;
+                } else {
+                    line.content_end = line.raw_end(chunk);
+                }
+                put_line(chunk, line, out);
+                pos = line.next();
+            }
+            if (count < std::size(found)) return;
+        }
+    }
     for (std::size_t pos = 0;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
         if (candidate == std::string_view::npos) return;

@@ -626,6 +626,72 @@ TEST_P(ByteSearchesTest, FindPairAtCharacterAndLeadRuns) {
     }
 }
 
+// Schedule-like texts for the lines that hold a pair: Shift_JIS bytes as
+// above, with line ends as often as every few bytes or as seldom as every
+// few hundred (lines within one block, across two, or longer), now and then
+// a NUL or a CR, each text at every alignment of a block; and the lines
+// that would cost a search a pair if each pair went back to its line's start:
+// a NUL before a long run of pairs, lead bytes that put them all off the
+// characters.
+TEST_P(ByteSearchesTest, FindLinesWithPair) {
+    using namespace std::string_literals;
+    const auto& plain = dostext::searches::plain;
+    const auto& wide = *GetParam();
+    static constexpr unsigned char alphabet[] = {0x89, 0xEF, 0x89, 0xEF, 0x81, 0x9F, 0xE0, 0xFC, 0x40, 'x', 0xA0, 0xDF};
+    std::vector<std::string> texts;
+    for (const std::size_t line : {4, 40, 100, 300}) {
+        for (const std::size_t length : {std::size_t{70}, std::size_t{200}, std::size_t{1100}}) {
+            std::string t(length, 'x');
+            std::size_t state = line * 7919 + length;
+            for (auto& c : t) {
+                state = state * 6364136223846793005u + 1442695040888963407u;
+                const std::size_t pick = state >> 33;
+                c = pick % line == 0         ? '\n'
+                    : pick % (line * 7) == 1 ? '\0'
+                    : pick % 23 == 2         ? '\r'
+                                             : static_cast<char>(alphabet[(pick >> 8) % sizeof alphabet]);
+            }
+            texts.push_back(t);
+        }
+    }
+    // A pair just before its line's end, a NUL or CR LF, at every place of
+    // the first blocks, after other bytes or after a run of lead bytes.
+    for (std::size_t at = 0; at < 140; ++at) {
+        for (const std::string& end : {"\n"s, "\0\n"s, "\r\n"s})
+            texts.push_back(std::string(at, 'x') + "\x89\xEF" + end + std::string(70, 'x'));
+        texts.push_back("x\n"s + std::string(at % 5, 'x') + std::string(at, '\x81') + "\x89\xEF\n");
+    }
+    std::string pairs;
+    while (pairs.size() < 300000) pairs += "\x89\xEF";
+    texts.push_back("x\n\0"s + pairs + "\nend \x89\xEF\r\n");
+    texts.push_back("x\n\x81"s + pairs + "\nend \x89\xEF");
+    texts.push_back(std::string(200000, '\x81') + "\x89\xEF\n" + std::string(200001, '\x81') + "\x89\xEF\x89\xEF\n");
+    std::string room(1100 + 64 + 63, 'x');
+    for (const std::string& t : texts) {
+        room.resize(std::max(room.size(), t.size() + 64));
+        const auto at = static_cast<std::size_t>(64 - reinterpret_cast<std::uintptr_t>(room.data()) % 64);
+        for (const std::size_t shift : {0, 1, 31, 63}) {
+            if (t.size() > 2000 && shift > 0) break;
+            std::copy(t.begin(), t.end(), room.begin() + static_cast<std::ptrdiff_t>(at + shift));
+            const std::string_view s(room.data() + at + shift, t.size());
+            // From every line's start, in batches of one, a few, or many.
+            for (std::size_t from = 0; from < s.size(); from = s.find('\n', from) + 1) {
+                for (const std::size_t room : {1, 3, 64}) {
+                    dostext::PairLine p[64], w[64];
+                    const std::size_t got = wide.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(w, room));
+                    ASSERT_EQ(got, plain.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(p, room)))
+                        << shift << " " << from << " " << room << ": " << support::hex(s.substr(0, 80));
+                    for (std::size_t k = 0; k < got; ++k) {
+                        ASSERT_EQ(w[k].start, p[k].start) << shift << " " << from << " " << room << " " << k;
+                        ASSERT_EQ(w[k].stop, p[k].stop) << shift << " " << from << " " << room << " " << k;
+                    }
+                }
+                if (s.find('\n', from) == std::string_view::npos) break;
+            }
+        }
+    }
+}
+
 // One pair in a text of 'x': its LF on either side of a block's edge (and of
 // four blocks'), its '*' a gap of up to two blocks away, in the next block
 // or the one after, at the far end of the text or one short of it, searched

@@ -143,6 +143,30 @@ TEST(Extract, CopiesTheMeetingLinesOfAChunk) {
     }
 }
 
+// Chunks of many lines, short and long next to a wide step, in which the
+// meeting lines are found in the same search as the key: the lines the plain
+// scan takes, each line's own.
+TEST(Extract, AgreesWithThePlainScanOnGeneratedChunks) {
+    using namespace std::string_literals;
+    std::mt19937 rng(20261221);
+    const std::string pieces[] = {kai, kai, "\x89", "\xEF", "\x81", "\x82\xA0", "a", " ", "\xB1", "\xFC", "\r"};
+    for (int n = 0; n < 3000; ++n) {
+        std::string chunk;
+        const std::size_t line = 2 + rng() % 150;  // pieces a line, about
+        const int count = static_cast<int>(rng() % 2000);
+        for (int k = 0; k < count; ++k) {
+            const std::size_t pick = rng();
+            chunk += pick % line == 0 ? "\r\n"s : pick % (line * 9) == 1 ? "\0"s : pieces[pick / 7 % std::size(pieces)];
+        }
+        support::StringSink sink;
+        {
+            dostext::Writer out(sink);
+            qoriven::extract(chunk, kai, out);
+        }
+        if (sink.data != support::plain_extract(chunk)) FAIL() << support::hex(chunk.substr(0, 200));
+    }
+}
+
 // The meeting lines of file at a reader's block of block bytes, from a
 // source that can be read again or not.
 struct Extracted {

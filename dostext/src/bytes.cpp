@@ -32,6 +32,30 @@ std::size_t plain_find_pair_at_character(std::string_view s, std::size_t from, c
     return npos;
 }
 
+std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
+                                       std::span<PairLine> lines) {
+    const std::size_t n = s.size();
+    std::size_t found = 0;
+    for (std::size_t start = from, i = from; i < n && found < lines.size();) {
+        const char c = s[i];
+        if (c == a && i + 1 < n && s[i + 1] == b) {
+            std::size_t stop = i + 2;
+            while (stop < n && s[stop] != '\n' && s[stop] != '\0') ++stop;
+            lines[found++] = {start, stop};
+            i = stop;  // and on past the line's LF
+        } else if (c == '\n') {
+            start = ++i;
+        } else if (c == '\0') {  // nothing past it counts, up to the line's end
+            const void* lf = std::memchr(s.data() + i, '\n', n - i);
+            i = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - s.data()) : n;
+        } else {
+            // A lead byte takes the next byte with it, but not a line's end.
+            i += is_lead(c) && i + 1 < n && s[i + 1] != '\n' && s[i + 1] != '\0' ? 2 : 1;
+        }
+    }
+    return found;
+}
+
 std::size_t plain_count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                      std::span<std::size_t> hits, std::size_t& count) {
     std::size_t found = 0;
@@ -129,6 +153,9 @@ constinit const ByteSearches first_search{
     "first",
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
+    [](std::string_view s, std::size_t from, char a, char b, std::span<PairLine> lines) {
+        return choose().find_lines_with_pair(s, from, a, b, lines);
+    },
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,
        std::size_t& count) { return choose().count_spaced_pairs(s, from, a, b, gap, hits, count); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },
@@ -146,6 +173,7 @@ constinit std::atomic<const ByteSearches*> detail::chosen{&first_search};
 constinit const ByteSearches searches::plain{"plain",
                                              plain_find_pair,
                                              plain_find_pair_at_character,
+                                             plain_find_lines_with_pair,
                                              plain_count_spaced_pairs,
                                              plain_find_either,
                                              plain_rfind_either,

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -525,6 +526,176 @@ DOSTEXT_TARGET std::size_t count_spaced_pairs(std::string_view s, std::size_t fr
     return found;
 }
 
+// What find_lines_with_pair looks at in a block with pairs: its LFs, NULs
+// and lead bytes.
+struct Marks {
+    std::uint64_t lfs, nuls, leads;
+};
+
+template <class V>
+DOSTEXT_STEP Marks marks_at(const char* p) {
+    return {bits(cmpeq<V, 64>(p, V::splat('\n'))), bits(cmpeq<V, 64>(p, V::splat('\0'))), bits(lead_bytes<V, 64>(p))};
+}
+
+// Bits [0, k) of a mask, k < 64.
+constexpr std::uint64_t below(std::size_t k) {
+    return (std::uint64_t{1} << k) - 1;
+}
+
+// find_lines_with_pair where s holds more than a block. The pairs are found
+// a block at a time, from an aligned block on, as find_pair finds them. Of a
+// block with pairs, its marks, and the block's before where a pair's line
+// began there, tell at once for each pair where its line starts, whether a
+// NUL comes before it, and how long the run of lead bytes just before it is,
+// which decides whether it starts a character; the marks of the last two
+// blocks are kept, as the next line is most often in one of them. What the
+// two blocks leave open (a longer line, a longer run) is settled by the
+// line's own searches, once a line, so that hostile lines stay linear.
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::size_t from, char a, char b,
+                                                     std::span<PairLine> lines) {
+    const char* const d = s.data();
+    const std::size_t n = s.size();
+    const typename V::Vec va = V::splat(a), vb = V::splat(b);
+    const auto pairs_at = [&](std::size_t base) DOSTEXT_TARGET {
+        return bits(cmpeq<V, 64>(d + base, va) & cmpeq<V, 64>(d + base + 1, vb));
+    };
+    // On to the line after the one whose first LF or NUL is at stop: false
+    // where there is none.
+    const auto past_line = [&](std::size_t stop) {
+        if (stop < n && d[stop] == '\n') {
+            from = stop + 1;
+        } else {
+            const void* lf = stop < n ? std::memchr(d + stop, '\n', n - stop) : nullptr;
+            if (!lf) return false;
+            from = static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1;
+        }
+        return from < n;
+    };
+    // The marks of the block with pairs, at m_at, and of the one before it,
+    // at prev_at, kept in registers: the next line is most often in one of
+    // them.
+    Marks m{}, prev{};
+    std::size_t m_at = npos, prev_at = npos;
+    std::size_t found = 0;
+    // The pairs before i are passed over; from starts a line, at i or
+    // before it, and no pair's line starts before from.
+    for (std::size_t i = from;;) {
+        // The next block with a pair at i or past it, from where the loads
+        // of b do not straddle the processor's lines.
+        const std::size_t off = reinterpret_cast<std::uintptr_t>(d + i + 1) % 64;
+        std::size_t base = off <= i ? i - off : i;
+        std::uint64_t pairs = 0;
+        if (base + 65 <= n && (pairs = pairs_at(base) & ~below(i - base)) == 0) base += 64;
+        if (pairs == 0) {
+            for (; base + 129 <= n; base += 128)
+                if (any(cmpeq<V, 64>(d + base + 1, vb) | cmpeq<V, 64>(d + base + 65, vb))) {
+                    if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
+                    base -= 64;
+                }
+        }
+        if (pairs == 0) {
+            for (; base + 65 <= n; base += 64)
+                if ((pairs = pairs_at(base)) != 0) break;
+        }
+        if (pairs == 0) {
+            // The pairs left at the far end, in the last block.
+            const std::size_t rest = std::max(base, i);
+            if (rest + 1 >= n) return found;
+            base = n - 65;
+            pairs = pairs_at(base) & ~below(rest - base);
+            if (pairs == 0) return found;
+        }
+        if (base != m_at) {
+            if (base == m_at + 64) {
+                prev = m;
+                prev_at = m_at;
+            }
+            m = marks_at<V>(d + base);
+            m_at = base;
+        }
+        while (pairs != 0) {
+            const std::size_t k = V::first(pairs), c = base + k;
+            // Where the pair's line starts: after the last LF before it, but
+            // not before from, which starts a line.
+            std::size_t start = from;
+            bool decided = true;
+            if (const std::uint64_t l = m.lfs & below(k)) {
+                start = std::max(from, base + highest(l) + 1);
+            } else if (base > from) {
+                decided = base >= 64;
+                if (decided && prev_at != base - 64) {
+                    prev = marks_at<V>(d + base - 64);
+                    prev_at = base - 64;
+                }
+                if (decided && prev.lfs != 0)
+                    start = std::max(from, base - 64 + highest(prev.lfs) + 1);
+                else
+                    decided = decided && base - 64 <= from;
+            }
+            std::size_t stop;  // the line's first LF or NUL past the pair, or before it
+            bool meeting = false;
+            if (decided) {
+                const std::uint64_t nuls = start >= base ? m.nuls & below(k) & ~below(start - base)
+                                                         : (m.nuls & below(k)) | (prev.nuls >> (start - (base - 64)));
+                if (nuls == 0) {
+                    std::size_t run = base;  // where the run of lead bytes just before the pair begins
+                    if (const std::uint64_t non = ~m.leads & below(k))
+                        run = base + highest(non) + 1;
+                    else if (start < base)
+                        run = base - 64 + (~prev.leads != 0 ? highest(~prev.leads) + 1 : 0);
+                    run = std::max(run, start);
+                    // A run of lead bytes that begins a character pairs
+                    // off: an odd one leaves the pair's first byte a
+                    // second byte, and the next pair is looked at.
+                    if ((c - run) % 2 != 0) {
+                        pairs &= pairs - 1;
+                        continue;
+                    }
+                    meeting = true;
+                }
+                // The LF or NUL past the pair, or past a NUL before it.
+                const std::uint64_t ends = k + 2 < 64 ? (meeting ? m.lfs | m.nuls : m.lfs) & ~below(k + 2) : 0;
+                stop = ends != 0 ? base + V::first(ends)
+                       : meeting ? find_either<V, narrower>(s, base + 64, '\n', '\0')
+                                 : c;
+            } else {
+                // The line's own searches: back to its start or a NUL before
+                // the pair, on to its first LF or NUL past it, and the
+                // characters from the run of lead bytes before it.
+                const std::size_t back = rfind_either<V, narrower>(s, from, c, '\n', '\0');
+                if (back != npos && d[back] == '\0') {
+                    stop = back;
+                } else {
+                    start = back == npos ? from : back + 1;
+                    stop = find_either<V, narrower>(s, c + 2, '\n', '\0');
+                    if (stop == npos) stop = n;
+                    const std::size_t before = rfind_not_lead<V, narrower>(s, start, c);
+                    const std::size_t run = before == npos ? start : before + 1;
+                    meeting = (c - run) % 2 == 0 || find_pair_at_character<V>(s.substr(0, stop), run, a, b) != npos;
+                }
+            }
+            if (meeting) {
+                if (stop == npos) stop = n;
+                lines[found++] = {start, stop};
+                if (found == lines.size()) return found;
+            }
+            if (!past_line(stop)) return found;
+            if (from >= base + 64) break;
+            pairs &= ~below(from - base);
+        }
+        i = std::max(from, base + 64);
+    }
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
+                                                std::span<PairLine> lines) {
+    if (lines.empty() || from >= s.size() || s.size() - from < 2) return 0;
+    if (s.size() > 64) return lines_with_pair_in_blocks<V, narrower>(s, from, a, b, lines);
+    return narrower.find_lines_with_pair(s, from, a, b, lines);
+}
+
 // The set of searches over V, handing the texts too short for one vector to
 // the narrower set.
 template <class V, const ByteSearches& narrower>
@@ -532,6 +703,7 @@ constexpr ByteSearches searches_of(std::string_view name) {
     return {name,
             find_pair<V, narrower>,
             find_pair_at_character<V>,
+            find_lines_with_pair<V, narrower>,
             count_spaced_pairs<V, narrower>,
             find_either<V, narrower>,
             rfind_either<V, narrower>,

@@ -13,6 +13,13 @@
 
 namespace dostext {
 
+// A line that find_lines_with_pair found: where it starts, and where the
+// first LF or NUL past the pair is (the text's size where there is none).
+struct PairLine {
+    std::size_t start = 0;
+    std::size_t stop = 0;
+};
+
 // One set of the searches, each behind the same signature.
 struct ByteSearches {
     std::string_view name;
@@ -23,6 +30,15 @@ struct ByteSearches {
     // next byte with it, whatever that is. For lines that hold many a pair
     // off the characters' boundaries, all lead bytes.
     std::size_t (*find_pair_at_character)(std::string_view s, std::size_t from, char a, char b);
+    // The lines of s from from on (which starts one: 0, or just past an LF)
+    // where a followed by b starts a character, read as characters from the
+    // line's start, before any NUL of the line; a and b are neither LF nor
+    // NUL. In order, as many as lines has room for; returns how many it put
+    // there, fewer only when there are no more. The next batch goes on just
+    // past the last line's LF. Where such lines are dense, a line costs a few
+    // steps, not a search for the pair and two more for the line around it.
+    std::size_t (*find_lines_with_pair)(std::string_view s, std::size_t from, char a, char b,
+                                        std::span<PairLine> lines);
     // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
     // in order, as many as hits has room for; returns how many it put there,
     // fewer than that only when there are no more (the rest of hits may be
@@ -79,6 +95,10 @@ inline std::size_t find_pair(std::string_view s, std::size_t from, char a, char 
 }
 inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_pair_at_character(s, from, a, b);
+}
+inline std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
+                                        std::span<PairLine> lines) {
+    return chosen_searches().find_lines_with_pair(s, from, a, b, lines);
 }
 inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                       std::span<std::size_t> hits, std::size_t& count) {

@@ -107,7 +107,7 @@ std::string deadline_like(std::size_t bytes, std::size_t length, unsigned marked
     return s;
 }
 
-enum class Search { pair, count_byte, either, rfind_either, pair_at_character, rfind_not_lead };
+enum class Search { pair, lines_with_pair, count_byte, either, rfind_either, pair_at_character, rfind_not_lead };
 
 // A line of lead bytes with 89 EF all through it, off the characters'
 // boundaries, as bench/run.sh's hostile line.
@@ -118,9 +118,10 @@ std::string hostile_line(std::size_t bytes) {
 }
 
 // Each set of byte searches this processor runs, the plain one included, on
-// the same text: the pair searched for as QORIVEN does, line ends each way as
-// the reader looks for them, one at a time; and through a line of lead bytes,
-// where a character starts, and where their run begins.
+// the same text: the pair searched for alone and with its line, as QORIVEN
+// does, line ends each way as the reader looks for them, one at a time; and
+// through a line of lead bytes, where a character starts, and where their
+// run begins.
 void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Search which) {
     static const std::string text = schedule_like(1 << 20), hostile = hostile_line(1 << 20);
     const bool leads = which == Search::pair_at_character || which == Search::rfind_not_lead;
@@ -134,6 +135,16 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
                      p = set->find_pair(input, p + 1, '\x89', '\xEF'))
                     ++hits;
                 break;
+            case Search::lines_with_pair: {
+                std::array<dostext::PairLine, 64> lines;
+                for (std::size_t from = 0;;) {
+                    const std::size_t n = set->find_lines_with_pair(input, from, '\x89', '\xEF', lines);
+                    hits += n;
+                    if (n < lines.size()) break;
+                    from = input.find('\n', lines[n - 1].stop) + 1;
+                }
+                break;
+            }
             case Search::count_byte:
                 hits = set->count_byte(input, 0, input.size(), '\n');
                 break;
@@ -218,6 +229,7 @@ const bool registered = [] {
         Search which;
     } searches[] = {
         {"BM_FindPair/", Search::pair},
+        {"BM_FindLinesWithPair/", Search::lines_with_pair},
         {"BM_CountByte/", Search::count_byte},
         {"BM_FindEither/", Search::either},
         {"BM_RfindEither/", Search::rfind_either},

@@ -52,10 +52,10 @@ inline std::vector<PlainLine> plain_lines(std::string_view input) {
     return lines;
 }
 
-inline std::string plain_extract(std::string_view input) {
+inline std::string plain_extract(std::string_view input, std::string_view key = "\x89\xEF") {
     std::string out;
     for (const auto& line : plain_lines(input)) {
-        if (plain_jstrstr(line.text, "\x89\xEF") == std::string_view::npos) continue;
+        if (plain_jstrstr(line.text, key) == std::string_view::npos) continue;
         out += line.text;
         if (line.has_lf) out += "\r\n";
     }

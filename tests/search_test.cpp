@@ -145,11 +145,12 @@ TEST(Extract, CopiesTheMeetingLinesOfAChunk) {
 
 // Chunks of many lines, short and long next to a wide step, in which the
 // meeting lines are found in the same search as the key: the lines the plain
-// scan takes, each line's own.
+// scan takes, each line's own. Keys of other lengths go the general way.
 TEST(Extract, AgreesWithThePlainScanOnGeneratedChunks) {
     using namespace std::string_literals;
     std::mt19937 rng(20261221);
     const std::string pieces[] = {kai, kai, "\x89", "\xEF", "\x81", "\x82\xA0", "a", " ", "\xB1", "\xFC", "\r"};
+    const std::string keys[] = {kai, kai, "\x81\x89\xEF", "a"};
     for (int n = 0; n < 3000; ++n) {
         std::string chunk;
         const std::size_t line = 2 + rng() % 150;  // pieces a line, about
@@ -158,12 +159,14 @@ TEST(Extract, AgreesWithThePlainScanOnGeneratedChunks) {
             const std::size_t pick = rng();
             chunk += pick % line == 0 ? "\r\n"s : pick % (line * 9) == 1 ? "\0"s : pieces[pick / 7 % std::size(pieces)];
         }
+        const std::string& key = keys[n % std::size(keys)];
         support::StringSink sink;
         {
             dostext::Writer out(sink);
-            qoriven::extract(chunk, kai, out);
+            qoriven::extract(chunk, key, out);
         }
-        if (sink.data != support::plain_extract(chunk)) FAIL() << support::hex(chunk.substr(0, 200));
+        if (sink.data != support::plain_extract(chunk, key))
+            FAIL() << "key " << support::hex(key) << " in " << support::hex(chunk.substr(0, 200));
     }
 }
 

@@ -235,6 +235,9 @@ TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
          "9999/12/31 10:00 *plain\r\n",
          true},
         {"UTF-8 cut at the end", "x \xE4\xBC", true},
+        // Only the first 64 KB count, cut there as at the end.
+        {"UTF-8 cut at 64 KB", std::string(65534, 'a') + "\xE4\xBC\xBA\x82", true},
+        {"UTF-8 past 64 KB", std::string(65536, 'a') + "\xE4\xBC\xBA\r\n", false},
         {"the Shift_JIS sample", sample, false},
         {"plain ASCII", "9999/12/31 10:00 *plain\r\n", false},
         {"empty", "", false},

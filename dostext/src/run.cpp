@@ -1,6 +1,7 @@
 // One run of either tool, and the process around it.
 #include "dostext/run.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +23,19 @@ void say_usage(Writer& err, const CommandTexts& texts) {
 }
 
 // Passes reads through, and warns once on err if the first block looks like
-// UTF-8. Only the first block is looked at, so the scan costs nothing more.
+// UTF-8. Only the first block is looked at, so the scan costs nothing more:
+// at most its first 64 KB, the block the tools have always judged by, on
+// every system, whatever the reader reads at a time.
 class Utf8Sniffer final : public ByteSource {
 public:
+    static constexpr std::size_t sniffed = 64 * 1024;
+
     Utf8Sniffer(std::FILE* input, Writer& err, const Text& warning) : file_(input), err_(err), warning_(warning) {}
     std::size_t read(char* dst, std::size_t n) override {
         const std::size_t got = file_.read(dst, n);
         if (first_) {
             first_ = false;
-            if (looks_like_utf8({dst, got})) say(err_, warning_);
+            if (looks_like_utf8({dst, std::min(got, sniffed)})) say(err_, warning_);
         }
         return got;
     }

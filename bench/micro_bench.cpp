@@ -141,7 +141,7 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
                     const std::size_t n = set->find_lines_with_pair(input, from, '\x89', '\xEF', lines);
                     hits += n;
                     if (n < lines.size()) break;
-                    from = input.find('\n', lines[n - 1].stop) + 1;
+                    from = lines[n - 1].end + 1;
                 }
                 break;
             }

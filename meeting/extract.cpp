@@ -46,15 +46,11 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
         for (std::size_t pos = 0;;) {
             const std::size_t count = dostext::find_lines_with_pair(chunk, pos, key[0], key[1], found);
             for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t stop = found[k].stop;
-                dostext::LineSpan line{found[k].start, stop, stop, stop < chunk.size()};
-                if (line.has_lf && chunk[stop] == '\0') {  // the text ends at the NUL, the line at its LF
-                    const std::size_t lf = chunk.find('\n', stop);
-                    line.end = lf == std::string_view::npos ? chunk.size() : lf;
-                    line.has_lf = lf != std::string_view::npos;
-                } else {
-                    line.content_end = line.raw_end(chunk);
-                }
+                const dostext::PairLine& found_line = found[k];
+                // The text ends at a NUL past the key, or else before the line's end.
+                dostext::LineSpan line{found_line.start, found_line.end, found_line.stop,
+                                       found_line.end < chunk.size()};
+                if (found_line.stop == found_line.end) line.content_end = line.raw_end(chunk);
                 put_line(chunk, line, out);
                 pos = line.next();
             }

@@ -684,6 +684,7 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
                     for (std::size_t k = 0; k < got; ++k) {
                         ASSERT_EQ(w[k].start, p[k].start) << shift << " " << from << " " << room << " " << k;
                         ASSERT_EQ(w[k].stop, p[k].stop) << shift << " " << from << " " << room << " " << k;
+                        ASSERT_EQ(w[k].end, p[k].end) << shift << " " << from << " " << room << " " << k;
                     }
                 }
                 if (s.find('\n', from) == std::string_view::npos) break;

@@ -41,8 +41,10 @@ std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, cha
         if (c == a && i + 1 < n && s[i + 1] == b) {
             std::size_t stop = i + 2;
             while (stop < n && s[stop] != '\n' && s[stop] != '\0') ++stop;
-            lines[found++] = {start, stop};
-            i = stop;  // and on past the line's LF
+            std::size_t end = stop;
+            while (end < n && s[end] != '\n') ++end;
+            lines[found++] = {start, stop, end};
+            i = end;  // and on past the line's LF
         } else if (c == '\n') {
             start = ++i;
         } else if (c == '\0') {  // nothing past it counts, up to the line's end

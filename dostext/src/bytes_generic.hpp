@@ -560,17 +560,11 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
     const auto pairs_at = [&](std::size_t base) DOSTEXT_TARGET {
         return bits(cmpeq<V, 64>(d + base, va) & cmpeq<V, 64>(d + base + 1, vb));
     };
-    // On to the line after the one whose first LF or NUL is at stop: false
-    // where there is none.
-    const auto past_line = [&](std::size_t stop) {
-        if (stop < n && d[stop] == '\n') {
-            from = stop + 1;
-        } else {
-            const void* lf = stop < n ? std::memchr(d + stop, '\n', n - stop) : nullptr;
-            if (!lf) return false;
-            from = static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1;
-        }
-        return from < n;
+    // The LF of the line whose first LF or NUL is at stop, or n.
+    const auto line_end = [&](std::size_t stop) {
+        if (stop == n || d[stop] == '\n') return stop;
+        const void* lf = std::memchr(d + stop, '\n', n - stop);
+        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d) : n;
     };
     // The marks of the block with pairs, at m_at, and of the one before it,
     // at prev_at, kept in registers: the next line is most often in one of
@@ -675,12 +669,14 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
                     meeting = (c - run) % 2 == 0 || find_pair_at_character<V>(s.substr(0, stop), run, a, b) != npos;
                 }
             }
+            if (stop == npos) stop = n;
+            const std::size_t end = line_end(stop);
             if (meeting) {
-                if (stop == npos) stop = n;
-                lines[found++] = {start, stop};
+                lines[found++] = {start, stop, end};
                 if (found == lines.size()) return found;
             }
-            if (!past_line(stop)) return found;
+            if (end + 1 >= n) return found;
+            from = end + 1;  // on to the next line
             if (from >= base + 64) break;
             pairs &= ~below(from - base);
         }

@@ -13,11 +13,13 @@
 
 namespace dostext {
 
-// A line that find_lines_with_pair found: where it starts, and where the
-// first LF or NUL past the pair is (the text's size where there is none).
+// A line that find_lines_with_pair found: where it starts, where the first
+// LF or NUL past the pair is, and where its LF is (for either, the text's
+// size where there is none).
 struct PairLine {
     std::size_t start = 0;
     std::size_t stop = 0;
+    std::size_t end = 0;
 };
 
 // One set of the searches, each behind the same signature.

@@ -549,32 +549,16 @@ std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::str
     }
 }
 
-TEST_P(ByteSearchesTest, FindPairAndSpacedPairs) {
+// The spaced pairs of the same texts are held to the plain ones in
+// CountSpacedPairs.
+TEST_P(ByteSearchesTest, FindPair) {
     const auto& plain = dostext::searches::plain;
     const auto& wide = *GetParam();
-    for (const std::size_t length : lengths_about_the_steps()) {
-        // The second text is all LF, searched for LF and LF: a hit at every
-        // position.
-        for (const std::string& s : {patterned(length, length), std::string(length, '\n')}) {
-            const char b = s.find('*') == std::string::npos ? '\n' : '*';
-            for (const std::size_t from : starts(length)) {
+    for (const std::size_t length : lengths_about_the_steps())
+        for (const std::string& s : {patterned(length, length), std::string(length, '\n')})
+            for (const std::size_t from : starts(length))
                 ASSERT_EQ(wide.find_pair(s, from, '\n', '*'), plain.find_pair(s, from, '\n', '*'))
                     << length << " " << from;
-                for (const std::size_t gap : {1, 18, 40})
-                    ASSERT_EQ(spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
-                        << length << " " << from << " gap " << gap;
-            }
-            // A full batch ends anywhere in a step: one at a time, three,
-            // the four written before they are counted and one either side,
-            // as many as a step of any width can hold.
-            const auto every = spaced_pairs(plain, s, 0, b, 18, 256);
-            for (const std::size_t k : {1, 3, 4, 5, 7, 8, 9, 16, 64})
-                ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
-        }
-    }
-    std::size_t none[1], count = 0;
-    EXPECT_EQ(wide.count_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0), count), 0u);
-    EXPECT_EQ(count, 0u);
 }
 
 // Texts of Shift_JIS bytes where runs of lead bytes of every length cross
@@ -739,7 +723,10 @@ TEST_P(ByteSearchesTest, SpacedPairsMoreThanFourABlock) {
 
 // The pairs in texts with pairs at random, at every position and at more
 // than four a block, in batches that fill up anywhere; the LFs counted as
-// they go.
+// they go. The all-LF texts, searched for LF and LF, hit at every position;
+// a full batch ends anywhere in a step: one at a time, three, the four
+// written before they are counted and one either side, as many as a step of
+// any width can hold.
 TEST_P(ByteSearchesTest, CountSpacedPairs) {
     const auto& plain = dostext::searches::plain;
     const auto& wide = *GetParam();

@@ -17,7 +17,7 @@ bash "$root/dos/build.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root"/build/dos/TARVOSK.COM "$root"/build/dos/QORIVEN.COM "$work/"
-(cd "$root/dos" && bcc -Md -ansi -O -o "$work/LINECNT.COM" linecount.c)
+(cd "$root/dos" && bcc -Md -ansi -O -o "$work/LINECNT.COM" linecount.c doscall.c)
 "$make_schedule" schedule "$work/SCHED.DAT" 1000000
 printf '[cpu]\ncore=normal\ncycles=fixed 3000\n' >"$work/bench.conf"
 printf '\r\n' >"$work/EMPTY.BAT"

@@ -13,6 +13,9 @@ build() {  # build PROGRAM.COM SOURCES... [-DNAME]
   said=$(bcc -Md -ansi -O -o "$out/$program" "$@" 2>&1) || { echo "$said"; exit 1; }
   if [ -n "$said" ]; then echo "$said"; exit 1; fi
 }
-build TARVOSK.COM -DTARVOSK tarvosk.c common.c
-build QORIVEN.COM -DQORIVEN qoriven.c common.c
-build RUNNER.COM runner.c
+# What both tools link, one idea a file; doscall.c is the DOS calls of
+# every program here.
+common="doscall.c console.c input.c command.c memo.c utf8.c"
+build TARVOSK.COM -DTARVOSK tarvosk.c $common
+build QORIVEN.COM -DQORIVEN qoriven.c $common
+build RUNNER.COM runner.c doscall.c

@@ -6,7 +6,12 @@
 
 #include <string.h>
 
-#include "common.h"
+#include "command.h"
+#include "console.h"
+#include "doscall.h"
+#include "input.h"
+#include "memo.h"
+#include "utf8.h"
 
 #define KEY_LEAD 0x89 /* the key, 会 */
 #define KEY_TRAIL 0xEF
@@ -197,6 +202,8 @@ int main(int argc, char **argv)
 {
     struct command line;
     int status, e, told;
+    dos_setup();
+    hold_standard_handles();
     parse_command(argc, argv, &line, 0);
     status = answer(&line);
     if (status >= 0) return status;

@@ -12,70 +12,50 @@
  * to NAME.2, and its exit status, in decimal, to NAME.RC. Names are
  * taken in FOLDER; NAME is best a full one. */
 
-#include <dos.h>
 #include <string.h>
 
-static union REGS r;
-static struct SREGS sr;
-
-static int dos(void)
-{
-    int86x(0x21, &r, &r, &sr);
-    return r.x.cflag ? r.x.ax : 0;
-}
+#include "doscall.h"
 
 static int create(const char *name)
 {
-    r.h.ah = 0x3C;
-    r.x.cx = 0;
-    r.x.dx = (unsigned)name;
-    return dos() ? -1 : (int)r.x.ax;
+    dos_r.h.ah = 0x3C; /* 3Ch create, or empty if it is there */
+    dos_r.x.cx = 0;
+    dos_r.x.dx = (unsigned)name;
+    return dos_call() ? -1 : (int)dos_r.x.ax;
 }
 
 static int open_read(const char *name)
 {
-    r.x.ax = 0x3D00;
-    r.x.dx = (unsigned)name;
-    return dos() ? -1 : (int)r.x.ax;
-}
-
-static void close_handle(int h)
-{
-    r.h.ah = 0x3E;
-    r.x.bx = h;
-    dos();
+    int h;
+    return dos_open(name, &h) ? -1 : h;
 }
 
 static int duplicate(int h)
 {
-    r.h.ah = 0x45;
-    r.x.bx = h;
-    return dos() ? -1 : (int)r.x.ax;
+    dos_r.h.ah = 0x45; /* 45h duplicate a handle */
+    dos_r.x.bx = h;
+    return dos_call() ? -1 : (int)dos_r.x.ax;
 }
 
 /* Makes handle to the same file as from. */
 static void force(int from, int to)
 {
-    r.h.ah = 0x46;
-    r.x.bx = from;
-    r.x.cx = to;
-    dos();
+    dos_r.h.ah = 0x46; /* 46h force a handle */
+    dos_r.x.bx = from;
+    dos_r.x.cx = to;
+    dos_call();
 }
 
 static void change_folder(const char *name)
 {
-    r.h.ah = 0x3B;
-    r.x.dx = (unsigned)name;
-    dos();
+    dos_r.h.ah = 0x3B; /* 3Bh the current folder */
+    dos_r.x.dx = (unsigned)name;
+    dos_call();
 }
 
 static void write_text(int h, const char *s)
 {
-    r.h.ah = 0x40;
-    r.x.bx = h;
-    r.x.cx = strlen(s);
-    r.x.dx = (unsigned)s;
-    dos();
+    dos_write(h, s, strlen(s));
 }
 
 /* The exec call's parameter block: the environment (0: ours), then far
@@ -104,7 +84,7 @@ static unsigned make_environment(const char *words, const char *program)
     *++p = 1;
     *++p = 0;
     strcpy(p + 1, program);
-    return sr.ds + (at >> 4);
+    return dos_data_segment + (at >> 4);
 }
 
 static int run(const char *program, const char *words, const char *arguments)
@@ -117,18 +97,18 @@ static int run(const char *program, const char *words, const char *arguments)
     tail[n + 2] = '\r';
     block[0] = make_environment(words, program);
     block[1] = (unsigned)tail;
-    block[2] = sr.ds;
+    block[2] = dos_data_segment;
     block[3] = (unsigned)fcb;
-    block[4] = sr.ds;
+    block[4] = dos_data_segment;
     block[5] = (unsigned)fcb;
-    block[6] = sr.ds;
-    r.x.ax = 0x4B00;
-    r.x.dx = (unsigned)program;
-    r.x.bx = (unsigned)block;
-    if (dos()) return -1;
-    r.h.ah = 0x4D;
-    dos();
-    return r.h.al;
+    block[6] = dos_data_segment;
+    dos_r.x.ax = 0x4B00; /* 4Bh exec, AL 0: run and come back */
+    dos_r.x.dx = (unsigned)program;
+    dos_r.x.bx = (unsigned)block;
+    if (dos_call()) return -1;
+    dos_r.h.ah = 0x4D; /* 4Dh the exit code */
+    dos_call();
+    return dos_r.h.al;
 }
 
 static char name[80], out_name[84], err_name[84], rc_name[84];
@@ -162,17 +142,17 @@ static void one_case(char *line)
     if (out >= 0)
         force(out, 1);
     else
-        close_handle(1);
+        dos_close(1);
     force(err, 2);
-    if (in >= 0) close_handle(in);
-    if (out >= 0) close_handle(out);
-    close_handle(err);
+    if (in >= 0) dos_close(in);
+    if (out >= 0) dos_close(out);
+    dos_close(err);
 
     status = run(field[2], field[5], field[6]);
 
     for (k = 0; k < 3; ++k) {
         force(saved[k], k);
-        close_handle(saved[k]);
+        dos_close(saved[k]);
     }
     if (*field[1]) change_folder("\\");
     k = sizeof digits - 1;
@@ -187,7 +167,7 @@ static void one_case(char *line)
     }
     out = create(rc_name);
     write_text(out, digits + k);
-    close_handle(out);
+    dos_close(out);
 }
 
 static char list[512];
@@ -197,19 +177,14 @@ int main(int argc, char **argv)
     int h;
     unsigned used = 0, got;
     char *lf;
-    segread(&sr);
-    sr.es = sr.ds;
+    dos_setup();
     h = open_read(argc > 1 ? argv[1] : "CASES.TXT");
     if (h < 0) {
         write_text(2, "RUNNER: no list of cases\r\n");
         return 1;
     }
     for (;;) {
-        r.h.ah = 0x3F;
-        r.x.bx = h;
-        r.x.cx = sizeof list - 1 - used;
-        r.x.dx = (unsigned)(list + used);
-        got = dos() ? 0 : r.x.ax;
+        dos_read(h, list + used, sizeof list - 1 - used, &got);
         used += got;
         list[used] = 0;
         lf = strchr(list, '\n');
@@ -223,6 +198,6 @@ int main(int argc, char **argv)
         memmove(list, lf + 1, used);
         list[used] = 0;
     }
-    close_handle(h);
+    dos_close(h);
     return 0;
 }

@@ -4,7 +4,12 @@
 
 #include <string.h>
 
-#include "common.h"
+#include "command.h"
+#include "console.h"
+#include "doscall.h"
+#include "input.h"
+#include "memo.h"
+#include "utf8.h"
 
 #define MARKER_AT 17
 #define HEAD 18 /* the bytes that judge a record: its fields and its marker */
@@ -307,6 +312,8 @@ int main(int argc, char **argv)
 {
     struct command line;
     int status, y, m, d, e;
+    dos_setup();
+    hold_standard_handles();
     parse_command(argc, argv, &line, 1);
     status = answer(&line);
     if (status >= 0) return status;

@@ -1,0 +1,144 @@
+/* The two output streams, and the words for what DOS reports. */
+
+#include <string.h>
+
+#include "console.h"
+#include "doscall.h"
+
+static int stdout_closed;
+
+/* A closed standard handle is taken by NUL, so that the input file cannot
+ * take its number and pass for it; standard output stays one that cannot
+ * be written, as it was. */
+void hold_standard_handles(void)
+{
+    int h, got;
+    unsigned info;
+    for (h = 0; h <= 2; ++h) {
+        if (dos_device_info(h, &info) != E_BAD_HANDLE) continue;
+        if (h == 1) stdout_closed = 1;
+        if (dos_open("NUL", &got) == 0 && got != h) dos_close(got);
+    }
+}
+
+/* The common causes in the tool's own words, the rest as the main build's
+ * C library says them, so that a message reads the same on either system. */
+const char *cause_of(int e)
+{
+    switch (e) {
+    case E_NOT_FOUND:
+    case E_NO_PATH:
+    case E_BAD_DRIVE:
+        return T_WHY_NOT_FOUND;
+    case E_DENIED:
+        return T_WHY_NO_PERMISSION;
+    case E_WRITE_PROTECT:
+        return T_WHY_READ_ONLY;
+    case E_DISK_FULL:
+        return T_WHY_DISK_FULL;
+    case E_TOO_MANY:
+        return "Too many open files";
+    }
+    return "Input/output error";
+}
+
+/* The device information of a handle, or 0 for a file or a bad handle. */
+static unsigned device_of(int h)
+{
+    unsigned info;
+    return dos_device_info(h, &info) || !(info & D_DEVICE) ? 0 : info;
+}
+
+int one_screen(void)
+{
+    return device_of(1) & device_of(2) & D_CONSOLE_OUT;
+}
+
+/* ---- Standard error */
+
+static char said[640];
+
+void say_with(const char *format, const char *a, const char *b)
+{
+    unsigned n = 0;
+    const char *s;
+    for (; *format; ++format) {
+        if (*format == '%' && format[1] == 's') {
+            ++format;
+            for (s = a ? a : ""; *s && n < sizeof said - 4; ++s) said[n++] = *s;
+            a = b;
+            b = 0;
+        } else {
+            if (*format == '\n') said[n++] = '\r';
+            said[n++] = *format;
+        }
+        if (n >= sizeof said - 4) {
+            dos_write(2, said, n);
+            n = 0;
+        }
+    }
+    if (n) dos_write(2, said, n);
+}
+
+void say(const char *text)
+{
+    say_with(text, (char *)0, (char *)0);
+}
+
+char *decimal(unsigned long n)
+{
+    static char digits[12];
+    char *p = digits + sizeof digits - 1;
+    *p = 0;
+    do {
+        *--p = (char)('0' + (int)(n % 10));
+        n /= 10;
+    } while (n);
+    return p;
+}
+
+/* ---- Standard output or the memo */
+
+#define OUT_SIZE 8192
+
+int out_handle = 1;
+int out_ok = 1;
+static char out_buf[OUT_SIZE];
+static unsigned out_used;
+
+int out_flush(void)
+{
+    if (out_ok && out_used) out_ok = !(out_handle == 1 && stdout_closed) && dos_write(out_handle, out_buf, out_used);
+    out_used = 0;
+    return out_ok;
+}
+
+void out_bytes(const char *src, unsigned n)
+{
+    unsigned room;
+    while (n) {
+        if (out_used == OUT_SIZE && !out_flush()) return;
+        room = OUT_SIZE - out_used;
+        if (room > n) room = n;
+        memcpy(out_buf + out_used, src, room);
+        out_used += room;
+        src += room;
+        n -= room;
+    }
+}
+
+void out_crlf(void)
+{
+    out_bytes("\r\n", 2);
+}
+
+void out_text(const char *text)
+{
+    const char *lf;
+    while ((lf = strchr(text, '\n')) != 0) {
+        out_bytes(text, lf - text);
+        out_crlf();
+        text = lf + 1;
+    }
+    out_bytes(text, strlen(text));
+}

@@ -1,0 +1,40 @@
+/* The two output streams: standard error for messages, and the report or
+ * extract on standard output or in the memo file. */
+
+#ifndef CONSOLE_H
+#define CONSOLE_H
+
+/* bcc's compiler takes no const: this header defines it away. */
+#include <features.h>
+
+#include "texts.h"
+
+/* Takes the standard handles that are closed, before any file is opened;
+ * after dos_setup(). */
+void hold_standard_handles(void);
+
+/* ---- Standard error: each message goes out whole, at once; \n is CR LF. */
+
+void say(const char *text);
+/* One %s or two in format, in the order a, b. */
+void say_with(const char *format, const char *a, const char *b);
+/* The cause of a DOS error, for a message that gives one in brackets. */
+const char *cause_of(int e);
+/* Decimal digits of n, in a static buffer. */
+char *decimal(unsigned long n);
+
+/* ---- The report or extract: standard output or the memo, through one
+ * buffer. out_ok turns 0 at the first write that fails; what follows is
+ * dropped, and the scan stops soon after. */
+
+extern int out_handle;
+extern int out_ok;
+void out_bytes(const char *src, unsigned n);
+void out_text(const char *text); /* \n as CR LF */
+void out_crlf(void);
+int out_flush(void);
+
+/* Standard output and standard error are both the console: one screen. */
+int one_screen(void);
+
+#endif

@@ -1,0 +1,36 @@
+/* The input: a block buffer over the file, read through handle calls.
+ * in_buf[0, in_len) holds the bytes of the file from in_offset on, up to a
+ * Ctrl-Z, which ends the input as the end of the file does. */
+
+#ifndef INPUT_H
+#define INPUT_H
+
+/* bcc's compiler takes no const: this header defines it away. */
+#include <features.h>
+
+#define IN_SIZE 16384
+#define IN_BLOCK 4096 /* a read asks for at least this much */
+
+extern char in_buf[];
+extern unsigned in_len;
+extern long in_offset;
+extern int in_handle;
+extern int in_ended;  /* nothing more will come: end of file, Ctrl-Z or a read error */
+extern int in_failed; /* the input ended by a read error */
+
+/* Opens the input ("-": standard input); 0 or the DOS error. */
+int open_input(const char *name);
+/* The tool's words for a file that cannot be opened, unless told, then why. */
+void say_not_opened(const char *name, int e, int told);
+
+/* Drops in_buf[0, keep), moves the rest to the front and reads one more
+ * block behind it; keep == in_len empties the buffer. Needs at least
+ * IN_BLOCK bytes free after the move. */
+void in_refill(unsigned keep);
+/* Starts reading again at offset of the file, with an empty buffer. */
+int in_restart(long offset);
+
+/* The last c in [p, p + n), or null; a string instruction run backwards. */
+char *find_back(const char *p, unsigned n, int c);
+
+#endif

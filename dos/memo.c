@@ -1,0 +1,110 @@
+/* The memo file of -o: written beside the memo under a name of its own,
+ * and put in its place only when the run has succeeded. */
+
+#include <string.h>
+
+#include "console.h"
+#include "doscall.h"
+#include "input.h"
+#include "memo.h"
+
+static char memo_path[130];
+static char memo_temp[140];
+static int memo_handle = -1;
+
+/* The new file is the memo's name with the extension $$$ (or $01 to $99
+ * when that is taken, by the leftover of a run that was cut off): a
+ * name of 8.3 in the memo's folder, which says what it is. */
+static void temp_name(int k)
+{
+    char *base, *p, *dot;
+    strcpy(memo_temp, memo_path);
+    base = memo_temp;
+    for (p = memo_temp; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    dot = strchr(base, '.');
+    if (!dot) dot = base + strlen(base);
+    if (dot - base > 8) dot = base + 8;
+    strcpy(dot, ".$$$");
+    if (k) {
+        dot[2] = '0' + k / 10;
+        dot[3] = '0' + k % 10;
+    }
+}
+
+int memo_open(const char *path, const char *input)
+{
+    unsigned attributes;
+    static char full_memo[128], full_input[128];
+    int e, k;
+    if (strlen(path) >= sizeof memo_path - 1) {
+        say_with(T_CANNOT_CREATE, path, T_WHY_NAME_TOO_LONG);
+        return 0;
+    }
+    strcpy(memo_path, path);
+    if (dos_attributes(path, &attributes) == 0) {
+        if (attributes & A_FOLDER) {
+            say_with(T_OUTPUT_IS_FOLDER, path, (char *)0);
+            return 0;
+        }
+        /* DOS would refuse to remove it only after the whole run. */
+        if (attributes & A_READ_ONLY) {
+            say_with(T_CANNOT_REPLACE, path, T_WHY_READ_ONLY);
+            return 0;
+        }
+        if (strcmp(input, "-") != 0 && dos_truename(path, full_memo) == 0 &&
+            dos_truename(input, full_input) == 0 && strcmp(full_memo, full_input) == 0) {
+            say_with(T_OUTPUT_IS_INPUT, path, (char *)0);
+            return 0;
+        }
+    }
+    for (k = 0; k < 100; ++k) {
+        temp_name(k);
+        e = dos_create_new(memo_temp, &memo_handle);
+        if (e != E_EXISTS) break;
+    }
+    if (e) {
+        memo_handle = -1;
+        say_with(T_CANNOT_CREATE, path, cause_of(e));
+        return 0;
+    }
+    out_handle = memo_handle;
+    return 1;
+}
+
+int memo_close(int status)
+{
+    int e;
+    if (memo_handle < 0) return status;
+    e = dos_close(memo_handle);
+    memo_handle = -1;
+    if (status) {
+        dos_delete(memo_temp);
+        return status;
+    }
+    /* DOS renames onto no existing file: the old memo goes first. A run
+     * cut off between the two leaves the new memo under the $$$ name. */
+    if (!e) {
+        e = dos_delete(memo_path);
+        if (e == E_NOT_FOUND) e = 0;
+    }
+    if (!e) e = dos_rename(memo_temp, memo_path);
+    if (!e) return 0;
+    dos_delete(memo_temp);
+    say_with(T_CANNOT_REPLACE, memo_path, cause_of(e));
+    return 1;
+}
+
+int finish_scan(void)
+{
+    int status = 0;
+    if (in_failed) {
+        say(T_CANNOT_READ);
+        status = 1;
+    }
+    if (!out_flush()) {
+        say(memo_handle >= 0 ? T_MEMO_CANNOT_WRITE : T_CANNOT_WRITE);
+        status = 1;
+    }
+    return memo_close(status);
+}

@@ -1,0 +1,20 @@
+/* The memo file of -o. */
+
+#ifndef MEMO_H
+#define MEMO_H
+
+/* bcc's compiler takes no const: this header defines it away. */
+#include <features.h>
+
+/* Sets out_handle to a new file beside the memo, or tells why not and
+ * returns 0. */
+int memo_open(const char *path, const char *input);
+/* Puts the new file in the memo's place if status is 0, else removes it;
+ * the exit status. */
+int memo_close(int status);
+
+/* The exit status after a scan: read and write failures told, memo put in
+ * place. */
+int finish_scan(void);
+
+#endif

@@ -45,9 +45,17 @@ protected:
     // one of its streams elsewhere ("2>err.bin"). What the terminal showed,
     // byte for byte (the terminal adds no CR to an LF).
     support::Run on_terminal(const std::string& locale, const std::string& args, const std::string& redirect = "") {
-        const std::string inner = "stty -onlcr 2>/dev/null; LC_ALL=" + locale + " LANG=" + locale + " " +
-                                  tool().command + " " + args + " " + redirect;
-        return support::run_command(dir_.path(), "script -qec \"" + inner + "\" /dev/null", "");
+        return terminal("", "LC_ALL=" + locale + " LANG=" + locale, args, redirect);
+    }
+    // The same in a terminal of no environment at all (env -i) but env.
+    support::Run in_environment(const std::string& env, const std::string& args, const std::string& redirect = "") {
+        return terminal("env -i ", env, args, redirect);
+    }
+    support::Run terminal(const std::string& prefix, const std::string& env, const std::string& args,
+                          const std::string& redirect) {
+        const std::string inner =
+            "stty -onlcr 2>/dev/null; " + env + " " + tool().command + " " + args + " " + redirect;
+        return support::run_command(dir_.path(), prefix + "script -qec \"" + inner + "\" /dev/null", "");
     }
     const Tool& tool() const { return *GetParam(); }
 
@@ -92,11 +100,35 @@ TEST_P(DisplayE2E, AUtf8TerminalShowsUtf8AndTheFileGetsTheBytes) {
 TEST_P(DisplayE2E, OtherTerminalsAndSjisGetTheBytesUnchanged) {
     if (under_wine()) GTEST_SKIP() << "a Windows console shows every locale's text as Unicode";
     const auto plain = support::run_command(dir_.path(), tool().command, "-q s.dat");
-    for (const auto& [locale, args] : {std::pair{"C", "-q s.dat"}, {"C.UTF-8", "--encoding=sjis -q s.dat"}}) {
+    for (const auto& [locale, args] : {std::pair{"ja_JP.SJIS", "-q s.dat"},
+                                       {"C.UTF-8", "--encoding=sjis -q s.dat"},
+                                       {"C", "--encoding=sjis -q s.dat"}}) {
         SCOPED_TRACE(std::string(locale) + " " + args);
         const auto r = on_terminal(locale, args);
         EXPECT_EQ(r.status, 0);
         EXPECT_BYTES(plain.out, r.out);
+    }
+}
+
+// With no locale at all, or the C one, a terminal is taken to be UTF-8, as
+// today's are; a file still gets the bytes.
+TEST_P(DisplayE2E, TheCLocaleOnATerminalShowsUtf8) {
+    if (under_wine()) GTEST_SKIP() << "Windows has no locale to follow";
+    const std::string plain = support::run_command(dir_.path(), tool().command, "-q s.dat").out;
+    for (const char* env : {"", "LANG=C", "LC_ALL=POSIX", "LANG=C.UTF-8 LC_ALL=C"}) {
+        SCOPED_TRACE(env);
+        const auto report = in_environment(env, "s.dat", "2>err.bin");
+        EXPECT_EQ(report.status, 0);
+        EXPECT_NE(report.out.find(expected_report(tool())), std::string::npos) << support::hex(report.out);
+        EXPECT_EQ(report.out.find('\r'), std::string::npos) << "LF line ends on a terminal";
+        EXPECT_BYTES(memo(tool().banner), support::read_file(dir_.path() / "err.bin"));
+
+        const auto banner = in_environment(env, "s.dat", ">out.bin");
+        EXPECT_EQ(banner.out, tool().banner);
+        EXPECT_BYTES(plain, support::read_file(dir_.path() / "out.bin"));
+
+        EXPECT_EQ(in_environment(env, "-q").out, tool().usage);
+        EXPECT_EQ(in_environment(env, "-q --help").out, tool().help());
     }
 }
 
@@ -115,6 +147,8 @@ TEST_P(DisplayE2E, MessagesAndHelpFollowTheLocaleMemosKeepTheBytes) {
         {"C", "", false},
         {"C.UTF-8", "", true},
         {"ja_JP.UTF-8", "", true},
+        {"sr_RS.UTF-8@latin", "", true},
+        {"de_DE.utf-8@euro", "", true},
         {"ja_JP.eucJP", "", false},
         {"C.UTF-8", "--encoding=sjis", false},
         {"C", "--encoding=shift_jis", false},

@@ -119,38 +119,74 @@ TEST(DisplayConverter, Utf16ForTheConsole) {
 
 TEST(ChooseForm, OncePerStreamFromWhatItIsAndWhoReadsIt) {
     using dostext::Audience;
+    using dostext::Charset;
     constexpr Audience host = Audience::host, people = Audience::people;
+    constexpr Charset utf8 = Charset::utf8, c_locale = Charset::c_locale, other = Charset::other;
     struct Case {
         bool console, terminal;
-        std::string_view codeset;
+        Charset charset;
         Encoding encoding;
         Audience audience;
         Form form;
     } const cases[] = {
-        {false, false, "", Encoding::automatic, host, Form::sjis},         // a memo into a file or a pipe
-        {false, true, "UTF-8", Encoding::automatic, host, Form::utf8_lf},  // a UTF-8 terminal
-        {false, true, "utf8", Encoding::automatic, host, Form::utf8_lf},
-        {false, true, "SHIFT_JIS", Encoding::automatic, host, Form::sjis},  // a Shift_JIS terminal
-        {false, true, "ANSI_X3.4-1968", Encoding::automatic, host, Form::sjis},
-        {true, true, "", Encoding::automatic, host, Form::console},  // a Windows console
-        {false, false, "", Encoding::utf8, host, Form::utf8},        // a UTF-8 copy of a memo
-        {false, true, "ANSI_X3.4-1968", Encoding::utf8, host, Form::utf8_lf},
-        {true, true, "", Encoding::utf8, host, Form::console},
-        {false, true, "UTF-8", Encoding::sjis, host, Form::sjis},  // | less, a multiplexer
-        {true, true, "", Encoding::sjis, host, Form::sjis},
-        // Messages into a log or a pipe follow the locale, a memo does not.
-        {false, false, "UTF-8", Encoding::automatic, people, Form::utf8_lf},
-        {false, false, "ja_JP.UTF-8", Encoding::automatic, people, Form::utf8_lf},  // not installed
-        {false, false, "UTF-8", Encoding::automatic, host, Form::sjis},
-        {false, false, "SHIFT_JIS", Encoding::automatic, people, Form::sjis},
-        {false, false, "", Encoding::automatic, people, Form::sjis},
-        {false, false, "UTF-8", Encoding::sjis, people, Form::sjis},
-        {true, true, "", Encoding::automatic, people, Form::console},
+        {false, false, other, Encoding::automatic, host, Form::sjis},       // a memo into a file or a pipe
+        {false, true, utf8, Encoding::automatic, host, Form::utf8_lf},      // a UTF-8 terminal
+        {false, true, other, Encoding::automatic, host, Form::sjis},        // a Shift_JIS terminal
+        {false, true, c_locale, Encoding::automatic, host, Form::utf8_lf},  // no locale: today's terminals
+        {false, true, c_locale, Encoding::automatic, people, Form::utf8_lf},
+        {true, true, c_locale, Encoding::automatic, host, Form::console},  // a Windows console
+        {false, false, other, Encoding::utf8, host, Form::utf8},           // a UTF-8 copy of a memo
+        {false, true, other, Encoding::utf8, host, Form::utf8_lf},
+        {true, true, c_locale, Encoding::utf8, host, Form::console},
+        {false, true, utf8, Encoding::sjis, host, Form::sjis},  // | less, a multiplexer
+        {false, true, c_locale, Encoding::sjis, people, Form::sjis},
+        {true, true, c_locale, Encoding::sjis, host, Form::sjis},
+        // Messages into a log or a pipe follow a UTF-8 locale, a memo does
+        // not; the C locale keeps the bytes there, which scripts compare.
+        {false, false, utf8, Encoding::automatic, people, Form::utf8_lf},
+        {false, false, utf8, Encoding::automatic, host, Form::sjis},
+        {false, false, other, Encoding::automatic, people, Form::sjis},
+        {false, false, c_locale, Encoding::automatic, people, Form::sjis},
+        {false, false, c_locale, Encoding::automatic, host, Form::sjis},
+        {false, false, utf8, Encoding::sjis, people, Form::sjis},
+        {true, true, c_locale, Encoding::automatic, people, Form::console},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dostext::choose_form(c.console, c.terminal, c.codeset, c.encoding, c.audience), c.form)
-            << c.console << c.terminal << " " << c.codeset << " " << static_cast<int>(c.encoding) << " "
-            << static_cast<int>(c.audience);
+        EXPECT_EQ(dostext::choose_form(c.console, c.terminal, c.charset, c.encoding, c.audience), c.form)
+            << c.console << c.terminal << " " << static_cast<int>(c.charset) << " " << static_cast<int>(c.encoding)
+            << " " << static_cast<int>(c.audience);
+}
+
+// An installed locale by its codeset, one that is not by its name.
+TEST(CharsetOf, TheCodesetOrTheNamesPartBetweenTheDotAndTheModifier) {
+    using dostext::Charset;
+    struct Case {
+        const char* name;
+        const char* codeset;
+        Charset charset;
+    } const cases[] = {
+        {"C", "ANSI_X3.4-1968", Charset::c_locale},
+        {"POSIX", "ANSI_X3.4-1968", Charset::c_locale},
+        {"", "", Charset::c_locale},  // nothing to ask (Windows)
+        {"C.UTF-8", "UTF-8", Charset::utf8},
+        {"en_US.utf8", "UTF-8", Charset::utf8},
+        {"ja_JP.SJIS", "SHIFT_JIS", Charset::other},
+        {"de_DE", "ISO-8859-1", Charset::other},
+        // Not installed:
+        {"ja_JP.UTF-8", "", Charset::utf8},
+        {"sr_RS.UTF-8@latin", "", Charset::utf8},
+        {"de_DE.utf-8@euro", "", Charset::utf8},
+        {"ja_JP.utf8", "", Charset::utf8},
+        {"ja_JP.SJIS", "", Charset::other},
+        {"ja_JP.eucJP@x", "", Charset::other},
+        {"de_DE@euro", "", Charset::other},
+        {"ja_JP", "", Charset::other},
+        {"xx.UTF-8x", "", Charset::other},
+        {"xx.", "", Charset::other},
+        {"xx.@utf8", "", Charset::other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dostext::charset_of({c.name, c.codeset}), c.charset) << c.name << " " << c.codeset;
 }
 
 TEST(ParseEncoding, TheNamesIconvTakesInAnyCase) {

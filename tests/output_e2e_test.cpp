@@ -513,7 +513,10 @@ TEST_P(OutputE2E, CtrlCStopsAShellLoopAndKeepsTheMemo) {
     support::TempDir dir;
     dir.write("memo.dat", old_memo);
     for (const char* name : {"in.fifo", "keys.fifo"}) ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0600), 0);
-    const std::string loop = "for i in 1 2; do " + tool().command + " -q -o memo.dat in.fifo; echo next; done";
+    // A Shift_JIS locale, so that the terminal shows the message's bytes
+    // whatever locale the tests run in.
+    const std::string loop =
+        "for i in 1 2; do LC_ALL=ja_JP.SJIS " + tool().command + " -q -o memo.dat in.fifo; echo next; done";
     const pid_t pid = fork();
     if (pid == 0) {
         const std::string line = "cd '" + dir.path().string() + "' && exec script -qec \"bash -c '" + loop +

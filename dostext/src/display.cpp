@@ -26,15 +26,25 @@ std::optional<Encoding> parse_encoding(std::string_view text) {
     return std::nullopt;
 }
 
-bool is_utf8(std::string_view codeset) {
-    return folded(codeset).ends_with("utf8");
+Charset charset_of(const UserLocale& locale) {
+    if (locale.name.empty() || locale.name == "C" || locale.name == "POSIX") return Charset::c_locale;
+    std::string_view codeset = locale.codeset;
+    if (codeset.empty()) {
+        // language[_territory][.codeset][@modifier]
+        const std::string_view name = locale.name;
+        const std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos) return Charset::other;
+        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    }
+    return folded(codeset) == "utf8" ? Charset::utf8 : Charset::other;
 }
 
-Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding, Audience audience) {
+Form choose_form(bool console, bool terminal, Charset charset, Encoding encoding, Audience audience) {
     if (encoding == Encoding::sjis) return Form::sjis;
     if (console) return Form::console;
     if (encoding == Encoding::utf8) return terminal ? Form::utf8_lf : Form::utf8;
-    if ((terminal || audience == Audience::people) && is_utf8(codeset)) return Form::utf8_lf;
+    if (charset == Charset::utf8 && (terminal || audience == Audience::people)) return Form::utf8_lf;
+    if (charset == Charset::c_locale && terminal) return Form::utf8_lf;
     return Form::sjis;
 }
 
@@ -78,7 +88,8 @@ void DisplayConverter::finish_utf16(std::u16string& out) {
 void StandardSink::set_encoding(Encoding encoding, Audience audience) {
     const Screen screen = screen_of(f_);
     const bool ask = encoding == Encoding::automatic && (screen.terminal || audience == Audience::people);
-    form_ = choose_form(screen.console, screen.terminal, ask ? locale_codeset() : "", encoding, audience);
+    const Charset charset = ask ? charset_of(user_locale()) : Charset::other;
+    form_ = choose_form(screen.console, screen.terminal, charset, encoding, audience);
     converter_ = DisplayConverter(form_ == Form::utf8_lf);
 }
 

@@ -63,20 +63,21 @@ Screen screen_of(std::FILE* f) {
     return {false, isatty(fileno(f)) == 1};
 }
 
-std::string locale_codeset() {
+UserLocale user_locale() {
     // Asked and put back at once: nothing else in the tools may depend on
     // the user's locale.
     const char* before = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = before ? before : "C";
-    if (!std::setlocale(LC_CTYPE, "")) {
+    const char* name = std::setlocale(LC_CTYPE, "");
+    if (!name) {
         // A locale that is not installed still names what the user reads.
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-            if (const char* value = std::getenv(name); value && *value) return value;
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+            if (const char* value = std::getenv(variable); value && *value) return {value, {}};
         return {};
     }
-    std::string codeset = nl_langinfo(CODESET);
+    UserLocale locale{name, nl_langinfo(CODESET)};
     std::setlocale(LC_CTYPE, saved.c_str());
-    return codeset;
+    return locale;
 }
 
 bool write_console(std::FILE*, std::u16string_view) {

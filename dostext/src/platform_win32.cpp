@@ -91,7 +91,7 @@ Screen screen_of(std::FILE* f) {
     return {console, console};
 }
 
-std::string locale_codeset() {
+UserLocale user_locale() {
     return {};
 }
 

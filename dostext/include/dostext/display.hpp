@@ -11,6 +11,7 @@
 
 #include "dostext/cp932.hpp"
 #include "dostext/io.hpp"
+#include "dostext/platform.hpp"
 
 namespace dostext {
 
@@ -18,8 +19,14 @@ namespace dostext {
 // any case: shift_jis, shift-jis, cp932, windows-31j; utf8.
 std::optional<Encoding> parse_encoding(std::string_view text);
 
-// Whether a codeset, or a locale's name such as ja_JP.UTF-8, is UTF-8.
-bool is_utf8(std::string_view codeset);
+// What the user's locale says of the characters a screen shows: UTF-8; the
+// C locale, which names none (today's terminals take UTF-8 there, as
+// Python 3.7 and later do); or another codeset, such as Shift_JIS.
+enum class Charset { utf8, c_locale, other };
+
+// From the codeset of an installed locale, or from the name of one that is
+// not: the part of sr_RS.UTF-8@latin between '.' and '@'.
+Charset charset_of(const UserLocale& locale);
 
 enum class Form {
     sjis,     // the bytes as they are
@@ -29,10 +36,11 @@ enum class Form {
 };
 
 // The form of one stream, chosen once: console when GetConsoleMode succeeds
-// on it, terminal when isatty() says so, codeset that of the user's locale.
-// A memo is the bytes but on a terminal; text for people follows the locale
-// wherever it goes.
-Form choose_form(bool console, bool terminal, std::string_view codeset, Encoding encoding, Audience audience);
+// on it, terminal when isatty() says so, charset that of the user's locale.
+// A memo is the bytes but on a terminal; text for people follows a UTF-8
+// locale wherever it goes. The C locale is UTF-8 on a terminal only: into a
+// file or a pipe it keeps the bytes, which scripts compare.
+Form choose_form(bool console, bool terminal, Charset charset, Encoding encoding, Audience audience);
 
 // Shift_JIS in, UTF-8 (or UTF-16) out, a buffer at a time: the text is the
 // same however the input is cut, a character or a CR LF across two buffers

@@ -87,9 +87,16 @@ struct Screen {
 };
 Screen screen_of(std::FILE* f);
 
-// The codeset of the user's locale (LANG, LC_ALL, LC_CTYPE), "UTF-8" for
-// one; the tools' own locale stays "C". Empty where there is none to ask.
-std::string locale_codeset();
+// The user's locale for characters (LC_ALL, LC_CTYPE, LANG); the tools' own
+// locale stays "C". Both empty where there is none to ask.
+struct UserLocale {
+    // As setlocale() gives it ("C" for POSIX too), or for one that is not
+    // installed, as the environment names it.
+    std::string name;
+    // nl_langinfo(CODESET) of an installed one ("UTF-8"); empty otherwise.
+    std::string codeset;
+};
+UserLocale user_locale();
 
 // Writes text on the console f is (see screen_of) as it is, whatever the
 // console's code page, which is never changed. False on failure, and always

@@ -11,7 +11,11 @@ if(WIN32)
   # any browser shows (UTF-8, the other characters as references), where text
   # would carry overstrikes and LF ends.
   install(TARGETS tarvosk qoriven RUNTIME DESTINATION .)
-  install(FILES ${docs} DESTINATION .)
+  # Text for Windows, with the CR LF ends that every Notepad shows; the
+  # README speaks of the command prompt, not of apt and man.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.TXT README.TXT NEWLINE_STYLE CRLF @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.TXT NEWLINE_STYLE CRLF @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.TXT ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.TXT DESTINATION .)
   find_program(MANDOC mandoc)
   if(MANDOC)
     foreach(page ${pages})

@@ -1,4 +1,4 @@
-#include "deadline/report.hpp"
+#include "deadline/command.hpp"
 #include "deadline/texts.hpp"
 #include "dostext/run.hpp"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "deadline/report.hpp"
+#include "deadline/countdown.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"
 #include "reference.hpp"

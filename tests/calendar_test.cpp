@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "deadline/report.hpp"
+#include "deadline/countdown.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"

@@ -2,6 +2,7 @@
 // the writer.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
 #include "dostext/run.hpp"
+#include "dostext/words.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"
 #include "lines.hpp"
@@ -73,6 +75,35 @@ std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::s
     support::Line line;
     while (cursor.next(line)) lines.push_back({std::string(line.raw), line.has_lf});
     return lines;
+}
+
+// Every byte at every place of a word: the digits' test was once fooled by
+// the bytes just past '9', and the zero and control tests must find the
+// first such byte exactly.
+TEST(WordTests, TellEveryByteAtEveryPlace) {
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned k = 0; k < 8; ++k) {
+            SCOPED_TRACE(testing::Message() << "byte " << v << " at " << k);
+            const auto put = [&](unsigned char filler) {
+                char bytes[8];
+                std::fill(std::begin(bytes), std::end(bytes), static_cast<char>(filler));
+                bytes[k] = static_cast<char>(v);
+                return dostext::load8(bytes);
+            };
+            const bool digit = v >= '0' && v <= '9';
+            const std::uint64_t place = std::uint64_t{0xF0} << (8 * k);
+            EXPECT_EQ(dostext::digits_at(put('7'), place), digit);
+            EXPECT_EQ(dostext::digits_at(put('7'), dostext::each_byte(0xF0)), digit);
+            EXPECT_TRUE(dostext::digits_at(put('7'), dostext::each_byte(0xF0) & ~place));
+            EXPECT_EQ(dostext::zero_bytes(put('A')) != 0, v == 0);
+            if (v == 0) {
+                EXPECT_EQ(std::countr_zero(dostext::zero_bytes(put('A'))) / 8, static_cast<int>(k));
+            }
+            EXPECT_EQ(dostext::control_bytes(put('A')) != 0, v < ' ');
+            if (v < ' ') {
+                EXPECT_EQ(std::countr_zero(dostext::control_bytes(put('A'))) / 8, static_cast<int>(k));
+            }
+        }
 }
 
 TEST(LineReader, AppliesDosTextRulesAtEveryBlockSize) {

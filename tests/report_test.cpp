@@ -1,12 +1,13 @@
 // The deadline report, run in-process on small files with a fixed today.
 
-#include "deadline/report.hpp"
-
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 
+#include "deadline/command.hpp"
+#include "deadline/countdown.hpp"
+#include "deadline/full_width.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "deadline/report.hpp"
+#include "deadline/command.hpp"
+#include "deadline/countdown.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"

@@ -1,0 +1,251 @@
+#include "deadline/countdown.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <charconv>
+#include <cstring>
+
+#include "dostext/bytes.hpp"
+#include "dostext/fields.hpp"
+#include "dostext/scan.hpp"
+#include "dostext/words.hpp"
+
+namespace tarvosk {
+
+namespace {
+
+using dostext::each_byte;
+using dostext::load8;
+using dostext::zero_bytes;
+
+// The marked records looked for at a time.
+constexpr std::size_t batch = 256;
+
+// In a record's first eight bytes the year (0 to 3) and the month (5, 6),
+// in the next eight the day (8, 9).
+constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
+
+bool is_marked(std::string_view chunk, std::size_t start) {
+    return start + marker_offset < chunk.size() && chunk[start + marker_offset] == marker;
+}
+
+}  // namespace
+
+Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err)
+    : today_(nissuu(today.year, today.month, today.day)), within_(within), out_(out), err_(err), report_(out) {
+    assert(within >= 0);
+}
+
+void Countdown::scan(const dostext::Chunk& piece) {
+    const std::string_view chunk = piece.bytes;
+    // A record is marked by the byte at offset 17 of its line, so a marked
+    // record other than the chunk's first is an LF followed 18 bytes later
+    // by '*'. '*', LF and NUL are below the smallest Shift_JIS trail byte, so
+    // none of them is ever half of a character.
+    std::size_t from = 0;
+    if (!piece.starts_line || !piece.ends_line) {
+        if (piece.starts_line) {
+            open_ = Open::head;
+            head_size_ = 0;
+        }
+        from = continue_line(piece);
+        if (from == chunk.size()) {
+            // A piece that ends no line holds no LF to count.
+            if (piece.ends_line) lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
+            counted_ = 0;
+            return;
+        }
+        --from;  // the LF that ended the line, which the first line of the rest follows
+        assert(chunk[from] == '\n');
+    } else if (is_marked(chunk, 0)) {
+        judge_line(chunk, 0);
+    }
+    // The lines are counted as the marked records are looked for; none lie
+    // between the count's place and from.
+    std::array<std::size_t, batch> lfs;
+    while (out_.ok()) {
+        std::size_t lines = 0;
+        const std::size_t counted = counted_;
+        const std::size_t found = dostext::count_spaced_pairs(chunk, from, '\n', marker, head_size, lfs, lines);
+        judge_lines(chunk, {lfs.data(), found});
+        const std::size_t stop = found < lfs.size() ? chunk.size() : lfs[found - 1] + 1;
+        // A bad month counted the lines up to its own, and the rest are
+        // counted from there.
+        lines_ += counted_ == counted ? lines : dostext::count_byte(chunk, counted_, stop, '\n');
+        counted_ = stop;
+        if (found < lfs.size()) break;
+        from = stop;
+    }
+    lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
+    counted_ = 0;
+}
+
+std::size_t Countdown::continue_line(const dostext::Chunk& piece) {
+    const std::string_view chunk = piece.bytes;
+    // A line passed over has nothing to look at but its end.
+    if (open_ == Open::skipped && !piece.ends_line) return chunk.size();
+    // The line's part in this chunk: its text, up to a NUL or the CR of its
+    // CR LF, which the reader never leaves apart from its LF.
+    const dostext::LinePart line = dostext::first_line(piece);
+    std::string_view text = line.text;
+    if (open_ == Open::head) {
+        assert(head_size_ < head_.size());
+        const std::size_t copied = std::min(head_.size() - head_size_, text.size());
+        std::memcpy(head_.data() + head_size_, text.data(), copied);
+        head_size_ += copied;
+        text.remove_prefix(copied);
+        if (head_size_ == head_.size())
+            begin_line_in_pieces({head_.data(), head_.size()});
+        else if (line.cut || line.ends)
+            open_ = Open::skipped;  // the text ends before the marker
+    }
+    if (open_ == Open::reported) {
+        if (copying_text_) report_.put_text(text);
+        copying_text_ = copying_text_ && !line.cut;
+        if (line.ends) report_.end();
+    }
+    if (line.ends) open_ = Open::skipped;
+    return line.next;
+}
+
+void Countdown::begin_line_in_pieces(std::string_view head) {
+    open_ = Open::skipped;
+    if (head[marker_offset] != marker) return;
+    LineFields fields;
+    const Verdict verdict = judge_head(head, fields);
+    // Nothing of the line's own lies before it in this chunk.
+    if (verdict == Verdict::bad_month) tell_bad_month(head, 0);
+    if (verdict != Verdict::due) return;
+    report_.begin(fields);
+    open_ = Open::reported;
+    copying_text_ = true;
+}
+
+bool Countdown::judge_digits(const char* p, std::uint32_t& days) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
+    // b, 9 to 16 in c.
+    const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
+    if (!dostext::digits_at(a, year_month_nibbles) || !dostext::digits_at(b, day_nibbles)) return false;
+    // Each digit next to the one after it, ten times the one plus the other,
+    // in one multiplication: bytes 0 and 2 of pairs hold the year's two
+    // halves and byte 5 the month. No byte carries into the next.
+    const std::uint64_t nibbles = a & each_byte(0x0F);
+    const std::uint64_t pairs = nibbles * 10 + (nibbles >> 8);
+    const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
+    // Digits are neither LF nor NUL, so any in a or c is one of the others;
+    // the marker is neither, nor CR, so no CR LF ends the text before it.
+    // Most records hold no control byte there at all, which one test a word
+    // tells.
+    const std::uint64_t lfs = each_byte('\n');
+    const bool short_text = (dostext::control_bytes(a) | dostext::control_bytes(c)) != 0 &&
+                            (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
+    // A short text has no month to tell of.
+    if (!short_text && !(month >= 1 && month <= 12)) return false;
+    const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+    const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
+    // Past days wrap around to more than any within; for a short text's
+    // month, which may be none, the count means nothing.
+    days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today_) |
+           (0u - static_cast<std::uint32_t>(short_text));
+    return true;
+}
+
+void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t> lfs) {
+    // Where half the records are due, whether the next one is would be
+    // guessed wrong as often as right: the records are judged first, the
+    // due ones kept, and their lines written after. A record judged the
+    // general way waits until the lines of those before it are written.
+    struct DueRecord {
+        std::size_t start;
+        std::uint32_t days;
+    };
+    std::array<DueRecord, batch> due;
+    const auto within = static_cast<std::uint32_t>(within_);
+    std::size_t k = 0;
+    while (k < lfs.size()) {
+        std::size_t n = 0;
+        const std::size_t end = std::min(lfs.size(), k + due.size());
+        for (; k < end; ++k) {
+            const std::size_t start = lfs[k] + 1;
+            assert(is_marked(chunk, start));
+            std::uint32_t days;
+            if (!judge_digits(chunk.data() + start, days)) break;
+            due[n] = {start, days};
+            n += days <= within;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (!report_.write_from_digits(chunk, due[i].start, due[i].days)) judge_in_general(chunk, due[i].start);
+        if (k < end) judge_in_general(chunk, lfs[k++] + 1);
+    }
+}
+
+void Countdown::judge_line(std::string_view chunk, std::size_t start) {
+    assert(is_marked(chunk, start));
+    if (std::uint32_t days; judge_digits(chunk.data() + start, days)) {
+        if (days <= static_cast<std::uint32_t>(within_) && !report_.write_from_digits(chunk, start, days))
+            judge_in_general(chunk, start);
+        return;
+    }
+    judge_in_general(chunk, start);
+}
+
+void Countdown::judge_in_general(std::string_view chunk, std::size_t start) {
+    // A short line leaves the '*' to a later line, and a NUL before it
+    // takes the marker away.
+    if (!dostext::text_reaches(chunk, start, head_size)) return;
+    // The fields lie in the record's first 18 bytes, which are all its own:
+    // the end of its line is looked for only when it is reported.
+    LineFields fields;
+    switch (judge_head(chunk.substr(start, head_size), fields)) {
+        case Verdict::bad_month:
+            tell_bad_month(chunk, start);
+            break;
+        case Verdict::not_due:
+            break;
+        case Verdict::due:
+            report_.write(fields, dostext::line_around(chunk, start).text(chunk).substr(head_size));
+            break;
+    }
+}
+
+void Countdown::tell_bad_month(std::string_view chunk, std::size_t start) {
+    // Lines are counted only for a bad month, which is rare, and each time
+    // only from where the count last stopped.
+    assert(counted_ <= start);
+    lines_ += dostext::count_byte(chunk, counted_, start, '\n');
+    counted_ = start;
+    const std::uint64_t line = lines_ + 1;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
+    err_.flush();
+}
+
+Countdown::Verdict Countdown::judge_head(std::string_view head, LineFields& fields) const {
+    assert(head.size() == head_size && head[marker_offset] == marker);
+    using dostext::mid;
+    using dostext::to_int16;
+    fields.month = mid(head, 6, 2);
+    fields.day = mid(head, 9, 2);
+    const std::int16_t syear = to_int16(mid(head, 1, 4));
+    const std::int16_t smonth = to_int16(fields.month);
+    const std::int16_t sday = to_int16(fields.day);
+    if (!valid_month(smonth)) return Verdict::bad_month;
+    const std::int32_t da = nissuu(syear, smonth, sday) - today_;
+    if (da < 0 || da > within_) return Verdict::not_due;
+    fields.days = static_cast<std::uint32_t>(da);
+    return Verdict::due;
+}
+
+int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
+                 std::int32_t within, const dostext::FailureTexts& failures, std::size_t block) {
+    out.text(texts::heading.sjis);
+    Countdown countdown(today, within, out, err);
+    dostext::Scan scan(source, block);
+    while (const auto chunk = scan.next_chunk(out)) countdown.scan(*chunk);
+    return scan.finish(out, err, failures);
+}
+
+}  // namespace tarvosk

@@ -21,7 +21,6 @@ import concurrent.futures
 import datetime
 import os
 import random
-import re
 import shutil
 import struct
 import subprocess
@@ -29,6 +28,13 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.dont_write_bytecode = True  # no __pycache__ in the tree
+from make_texts import Catalogue  # noqa: E402
+
+# The texts both builds say, for the few cases where DOS says otherwise or
+# the Linux build cannot be made to say them.
+TEXTS = Catalogue()
 
 
 def sjis(text):
@@ -57,15 +63,12 @@ class Case:
 
 # ---------------------------------------------------------------- the tables
 
-HELP_ENCODING_LINE = sjis("  --encoding=auto|sjis|utf-8  表示の文字ｺｰﾄﾞ (auto: UTF-8 の端末とｺﾝｿｰﾙでは読める形に)\n")
-
-
 def dos_help(result):
     """On DOS the text is always the bytes: --help says so in the place
     of the line for --encoding, which DOS does not take."""
     out, err, status = result
-    dos_line = read_dos_text("T_OPT_ENCODING")
-    line = HELP_ENCODING_LINE.replace(b"\n", b"\r\n")
+    dos_line = TEXTS.sjis("common", "opt_encoding", dos=True)
+    line = TEXTS.sjis("common", "opt_encoding").replace(b"\n", b"\r\n")
     assert line in out, "the Linux build's --help has no --encoding line"
     return out.replace(line, dos_line.replace(b"\n", b"\r\n")), err, status
 
@@ -83,71 +86,6 @@ def unknown_as(tool, given):
     stand_in = "--zzzzzzzzzzzz"
     out, err, status = run_linux_now(tool, [stand_in, "S.DAT"])
     return out, err.replace(stand_in.encode(), given.encode()), status
-
-
-def read_dos_text(name):
-    """A text of texts.h, for the one line DOS says differently."""
-    with open(os.path.join(ROOT, "dos", "texts.h"), encoding="ascii", errors="replace") as f:
-        m = re.search(r"#define %s (\".*\")" % name, f.read())
-    return c_literal(m.group(1))
-
-
-def c_literal(lit):
-    out = bytearray()
-    for part in re.findall(r'"((?:[^"\\]|\\.)*)"', lit):
-        i = 0
-        while i < len(part):
-            c = part[i]
-            if c != "\\":
-                out += c.encode("latin-1")
-                i += 1
-                continue
-            n = part[i + 1]
-            if n in "01234567":
-                j = i + 1
-                while j < len(part) and j < i + 4 and part[j] in "01234567":
-                    j += 1
-                out.append(int(part[i + 1:j], 8))
-                i = j
-            elif n == "x":
-                j = i + 2
-                while j < len(part) and part[j] in "0123456789abcdefABCDEF":
-                    j += 1
-                out.append(int(part[i + 2:j], 16))
-                i = j
-            else:
-                out += {"n": b"\n", "\\": b"\\", '"': b'"', "r": b"\r", "0": b"\0"}[n]
-                i += 2
-    return bytes(out)
-
-
-def main_build_text(tool, name):
-    """The Shift_JIS of one of the main build's own texts, from its
-    source, for the one case that the Linux build cannot be made to show
-    (a memo that cannot be removed)."""
-    path = os.path.join(ROOT, "deadline" if tool == "tarvosk" else "meeting", "texts.hpp")
-    with open(path, encoding="utf-8") as f:
-        source = f.read()
-    m = re.search(r"\b%s\{\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+)," % name, source)
-    if not m:
-        return None
-    return c_literal(m.group(1))
-
-
-def main_build_cause(tool, index):
-    """The Shift_JIS of one of the tool's own words for a cause, by its
-    place in the main build's list of them."""
-    path = os.path.join(ROOT, "deadline" if tool == "tarvosk" else "meeting", "texts.hpp")
-    with open(path, encoding="utf-8") as f:
-        source = f.read()
-    m = re.search(r"\bcauses\[\] = \{(.*?)\n\};", source, re.S)
-    if not m:
-        return None
-    entries = re.findall(r"\{((?:\s*\"(?:[^\"\\]|\\.)*\")+),", m.group(1))
-    return c_literal(entries[index]) if index < len(entries) else None
-
-
-CAUSE_READ_ONLY = 4
 
 
 def rec(date, text, marker="*"):
@@ -298,14 +236,12 @@ def e2e_cases(today):
         cases.append(Case(g, tool, ["-q", "-o", "E:MEMO.DAT", "S.DAT"], {"S.DAT": big}, memos=["E:MEMO.DAT"],
                           linux_prefix='ulimit -f 64 && trap "" XFSZ &&', note="a full disk", full_disk=True))
         # The attribute says what it is: read-only.
-        cannot_replace = main_build_text(tool, "cannot_replace")
-        read_only = main_build_cause(tool, CAUSE_READ_ONLY)
-        if cannot_replace and read_only:
-            told = cannot_replace.replace(b"%s", b"A:RO.DAT", 1).replace(b"%s", read_only, 1)
-            cases.append(Case(g, tool, ["-q", "-o", "A:RO.DAT", "S.DAT"], {"S.DAT": big}, memos=["A:RO.DAT"],
-                              expect=lambda r, told=told: (b"", told.replace(b"\n", b"\r\n"), 1),
-                              expect_files={"A:RO.DAT": b"the old memo\r\n"},
-                              note="a read-only memo"))
+        told = TEXTS.sjis(tool, "cannot_replace").replace(b"%s", b"A:RO.DAT", 1).replace(
+            b"%s", TEXTS.sjis(tool, "why_read_only"), 1)
+        cases.append(Case(g, tool, ["-q", "-o", "A:RO.DAT", "S.DAT"], {"S.DAT": big}, memos=["A:RO.DAT"],
+                          expect=lambda r, told=told: (b"", told.replace(b"\n", b"\r\n"), 1),
+                          expect_files={"A:RO.DAT": b"the old memo\r\n"},
+                          note="a read-only memo"))
     return cases
 
 

@@ -11,15 +11,16 @@
 #include <string>
 
 #include "dostext/display.hpp"
+#include "dostext/texts_table.hpp"
 
 namespace dostext {
 
 namespace {
 
 // The usage, as the tools have always written it on standard error.
-void say_usage(Writer& err, const CommandTexts& texts) {
-    say(err, texts.usage);
-    say(err, usage_memo_lines);
+void say_usage(Writer& err, const CommandTexts& tool) {
+    say(err, tool.usage);
+    say(err, texts::usage_memo_lines);
 }
 
 // Passes reads through, and warns once on err if the first block looks like
@@ -94,9 +95,9 @@ std::optional<int> Run::answer(const CommandLine& line) {
     if (line.help || line.version) {
         Writer out(out_sink_, 4096);
         if (line.help) {
-            for (const auto& part :
-                 {texts_.usage, std::span<const Text>(usage_memo_lines), std::span<const Text>(options_first),
-                  texts_.own_options, std::span<const Text>(options_last)})
+            for (const auto& part : {texts_.usage, std::span<const Text>(texts::usage_memo_lines),
+                                     std::span<const Text>(texts::options_first), texts_.own_options,
+                                     std::span<const Text>(texts::options_last)})
                 for (const Text& text : part) out.text(text.sjis);
         } else {
             // For scripts: one line as the system ends its lines.

@@ -136,7 +136,7 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
                     ++hits;
                 break;
             case Search::lines_with_pair: {
-                std::array<dostext::PairLine, 64> lines;
+                std::array<dostext::LineSpan, 64> lines;
                 for (std::size_t from = 0;;) {
                     const std::size_t n = set->find_lines_with_pair(input, from, '\x89', '\xEF', lines);
                     hits += n;

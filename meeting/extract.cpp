@@ -42,17 +42,12 @@ void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Wr
 void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
     if (key.size() == 2) {
         // The lines are found in the same search as the key, many a call.
-        dostext::PairLine found[64];
+        dostext::LineSpan found[64];
         for (std::size_t pos = 0;;) {
             const std::size_t count = dostext::find_lines_with_pair(chunk, pos, key[0], key[1], found);
             for (std::size_t k = 0; k < count; ++k) {
-                const dostext::PairLine& found_line = found[k];
-                // The text ends at a NUL past the key, or else before the line's end.
-                dostext::LineSpan line{found_line.start, found_line.end, found_line.stop,
-                                       found_line.end < chunk.size()};
-                if (found_line.stop == found_line.end) line.content_end = line.raw_end(chunk);
-                put_line(chunk, line, out);
-                pos = line.next();
+                put_line(chunk, found[k], out);
+                pos = found[k].next();
             }
             if (count < std::size(found)) return;
         }

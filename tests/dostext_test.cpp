@@ -692,14 +692,16 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
             // From every line's start, in batches of one, a few, or many.
             for (std::size_t from = 0; from < s.size(); from = s.find('\n', from) + 1) {
                 for (const std::size_t room : {1, 3, 64}) {
-                    dostext::PairLine p[64], w[64];
+                    dostext::LineSpan p[64], w[64];
                     const std::size_t got = wide.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(w, room));
                     ASSERT_EQ(got, plain.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(p, room)))
                         << shift << " " << from << " " << room << ": " << support::hex(s.substr(0, 80));
                     for (std::size_t k = 0; k < got; ++k) {
                         ASSERT_EQ(w[k].start, p[k].start) << shift << " " << from << " " << room << " " << k;
-                        ASSERT_EQ(w[k].stop, p[k].stop) << shift << " " << from << " " << room << " " << k;
+                        ASSERT_EQ(w[k].content_end, p[k].content_end)
+                            << shift << " " << from << " " << room << " " << k;
                         ASSERT_EQ(w[k].end, p[k].end) << shift << " " << from << " " << room << " " << k;
+                        ASSERT_EQ(w[k].has_lf, p[k].has_lf) << shift << " " << from << " " << room << " " << k;
                     }
                 }
                 if (s.find('\n', from) == std::string_view::npos) break;

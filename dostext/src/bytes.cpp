@@ -1,7 +1,7 @@
 // The byte searches: the plain definitions, the choice of the set that this
 // processor runs best, and the one search left to the C library. The wide
 // sets are in bytes_sse2.cpp, bytes_avx2.cpp and bytes_avx512.cpp, each the
-// generic searches of bytes_generic.hpp over its own vectors.
+// generic searches of search/ over its own vectors.
 #include "dostext/bytes.hpp"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ std::size_t plain_find_pair_at_character(std::string_view s, std::size_t from, c
 }
 
 std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
-                                       std::span<PairLine> lines) {
+                                       std::span<LineSpan> lines) {
     const std::size_t n = s.size();
     std::size_t found = 0;
     for (std::size_t start = from, i = from; i < n && found < lines.size();) {
@@ -43,7 +43,7 @@ std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, cha
             while (stop < n && s[stop] != '\n' && s[stop] != '\0') ++stop;
             std::size_t end = stop;
             while (end < n && s[end] != '\n') ++end;
-            lines[found++] = {start, stop, end};
+            lines[found++] = line_of(s, start, stop, end);
             i = end;  // and on past the line's LF
         } else if (c == '\n') {
             start = ++i;
@@ -155,7 +155,7 @@ constinit const ByteSearches first_search{
     "first",
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
-    [](std::string_view s, std::size_t from, char a, char b, std::span<PairLine> lines) {
+    [](std::string_view s, std::size_t from, char a, char b, std::span<LineSpan> lines) {
         return choose().find_lines_with_pair(s, from, a, b, lines);
     },
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,

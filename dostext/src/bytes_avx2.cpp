@@ -1,5 +1,5 @@
 // The byte searches 32 bytes a vector, with AVX2, for the processors that
-// have it (asked once, in bytes.cpp): the searches of bytes_generic.hpp over
+// have it (asked once, in bytes.cpp): the searches of search/ over
 // AVX2's vectors. Only these functions are built for AVX2, so that nothing
 // the rest of the program shares with this file needs it. Texts shorter than
 // a vector go to the SSE2 set.
@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #define DOSTEXT_TARGET __attribute__((target("avx2,bmi,popcnt")))
-#include "bytes_generic.hpp"
+#include "search/all.hpp"
 
 namespace dostext {
 

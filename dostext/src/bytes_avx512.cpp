@@ -1,5 +1,5 @@
 // The byte searches 64 bytes a vector, with AVX-512BW, for the processors
-// that have it (asked once, in bytes.cpp): the searches of bytes_generic.hpp
+// that have it (asked once, in bytes.cpp): the searches of search/
 // over AVX-512's vectors, whose comparisons give masks of a bit a byte.
 // Only these functions are built for AVX-512, as the AVX2 ones are for AVX2.
 // Texts shorter than a vector go to the AVX2 set.
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #define DOSTEXT_TARGET __attribute__((target("avx512bw,popcnt,bmi,bmi2")))
-#include "bytes_generic.hpp"
+#include "search/all.hpp"
 
 namespace dostext {
 

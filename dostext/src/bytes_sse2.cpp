@@ -1,5 +1,5 @@
 // The byte searches 16 bytes a vector, with SSE2, which every x86-64 has:
-// the searches of bytes_generic.hpp over SSE2's vectors. Texts shorter than
+// the searches of search/ over SSE2's vectors. Texts shorter than
 // a vector go to the plain definitions.
 #include "dostext/bytes.hpp"
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #define DOSTEXT_TARGET
-#include "bytes_generic.hpp"
+#include "search/all.hpp"
 
 namespace dostext {
 

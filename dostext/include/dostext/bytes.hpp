@@ -2,7 +2,7 @@
 // Byte searches that the tools run over every byte of their input. Each has
 // one plain definition and, where the processor allows, versions that take
 // 16 (SSE2), 32 (AVX2) or 64 (AVX-512BW) bytes a vector, all one generic
-// definition (src/bytes_generic.hpp); the best one this processor runs is
+// definition (src/search/); the best one this processor runs is
 // chosen once, at the first search. All take the text, then the range, then
 // the bytes, and return a position or npos.
 
@@ -11,16 +11,9 @@
 #include <span>
 #include <string_view>
 
-namespace dostext {
+#include "dostext/line_span.hpp"
 
-// A line that find_lines_with_pair found: where it starts, where the first
-// LF or NUL past the pair is, and where its LF is (for either, the text's
-// size where there is none).
-struct PairLine {
-    std::size_t start = 0;
-    std::size_t stop = 0;
-    std::size_t end = 0;
-};
+namespace dostext {
 
 // One set of the searches, each behind the same signature.
 struct ByteSearches {
@@ -40,7 +33,7 @@ struct ByteSearches {
     // past the last line's LF. Where such lines are dense, a line costs a few
     // steps, not a search for the pair and two more for the line around it.
     std::size_t (*find_lines_with_pair)(std::string_view s, std::size_t from, char a, char b,
-                                        std::span<PairLine> lines);
+                                        std::span<LineSpan> lines);
     // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
     // in order, as many as hits has room for; returns how many it put there,
     // fewer than that only when there are no more (the rest of hits may be
@@ -99,7 +92,7 @@ inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, 
     return chosen_searches().find_pair_at_character(s, from, a, b);
 }
 inline std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
-                                        std::span<PairLine> lines) {
+                                        std::span<LineSpan> lines) {
     return chosen_searches().find_lines_with_pair(s, from, a, b, lines);
 }
 inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,

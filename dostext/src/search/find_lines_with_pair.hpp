@@ -1,0 +1,233 @@
+#pragma once
+
+#include "blocks.hpp"
+#include "find_either.hpp"
+#include "find_pair_at_character.hpp"
+#include "rfind_either.hpp"
+#include "rfind_not_lead.hpp"
+
+namespace dostext {
+namespace {
+namespace generic {
+
+// What find_lines_with_pair looks at in a block with pairs: its LFs, NULs
+// and lead bytes.
+struct Marks {
+    std::uint64_t lfs, nuls, leads;
+};
+
+template <class V>
+DOSTEXT_STEP Marks marks_at(const char* p) {
+    return {bits(cmpeq<V, 64>(p, V::splat('\n'))), bits(cmpeq<V, 64>(p, V::splat('\0'))), bits(lead_bytes<V, 64>(p))};
+}
+
+// find_lines_with_pair where s holds more than a block. The pairs are found
+// a block at a time, from an aligned block on, as find_pair finds them. Of a
+// block with pairs, its marks, and the block's before where a pair's line
+// began there, tell at once for each pair where its line starts, whether a
+// NUL comes before it, and how long the run of lead bytes just before it is,
+// which decides whether it starts a character; the marks of the last two
+// blocks are kept, as the next line is most often in one of them. What the
+// two blocks leave open (a longer line, a longer run) is settled by the
+// line's own searches, once a line, so that hostile lines stay linear.
+template <class V, const ByteSearches& narrower>
+class PairLines {
+public:
+    DOSTEXT_STEP PairLines(std::string_view s, char a, char b)
+        : s_(s), d_(s.data()), n_(s.size()), a_(a), b_(b), va_(V::splat(a)), vb_(V::splat(b)) {}
+
+    // A block of 64 bytes from base, and its pairs that are looked at.
+    struct Pairs {
+        std::size_t base = 0;
+        std::uint64_t at = 0;  // none where no pair is left
+    };
+
+    // The next block with a pair at i or past it, from where the loads of
+    // b do not straddle the processor's lines.
+    DOSTEXT_STEP Pairs next_pairs(std::size_t i) const {
+        const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
+        std::size_t base = off <= i ? i - off : i;
+        std::uint64_t pairs = 0;
+        if (base + 65 <= n_ && (pairs = pairs_at(base) & ~below(i - base)) == 0) base += 64;
+        if (pairs == 0) {
+            for (; base + 129 <= n_; base += 128)
+                if (any(cmpeq<V, 64>(d_ + base + 1, vb_) | cmpeq<V, 64>(d_ + base + 65, vb_))) {
+                    if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
+                    base -= 64;
+                }
+        }
+        if (pairs == 0) {
+            for (; base + 65 <= n_; base += 64)
+                if ((pairs = pairs_at(base)) != 0) break;
+        }
+        if (pairs == 0) {
+            // The pairs left at the far end, in the last block.
+            const std::size_t rest = std::max(base, i);
+            if (rest + 1 >= n_) return {};
+            base = n_ - 65;
+            pairs = pairs_at(base) & ~below(rest - base);
+        }
+        return {base, pairs};
+    }
+
+    // Takes the marks of the block at base, which holds pairs, keeping those
+    // of the block before it where that was the last one.
+    DOSTEXT_STEP void look_at(std::size_t base) {
+        if (base == here_at_) return;
+        if (base == here_at_ + 64) {
+            before_ = here_;
+            before_at_ = here_at_;
+        }
+        here_ = marks_at<V>(d_ + base);
+        here_at_ = base;
+    }
+
+    // What a pair tells of its line: where it starts, where its first LF or
+    // NUL past the pair is (or before it, for a NUL there), and whether it
+    // is a meeting, or that the pair starts no character, and the next pair
+    // of the line is looked at.
+    struct Line {
+        std::size_t start = 0, stop = 0;
+        bool meeting = false;
+        bool off_character = false;
+    };
+
+    // The line of the pair at bit k of the block at base, whose line starts
+    // at from or past it.
+    DOSTEXT_STEP Line judge(std::size_t base, std::size_t k, std::size_t from) {
+        std::size_t start = from;
+        Line line = line_start(base, k, start) ? judge_in_blocks(base, k, start) : judge_alone(base + k, from, start);
+        if (line.stop == npos) line.stop = n_;
+        return line;
+    }
+
+    // The LF of the line whose first LF or NUL is at stop, or n.
+    DOSTEXT_STEP std::size_t line_end(std::size_t stop) const {
+        if (stop == n_ || d_[stop] == '\n') return stop;
+        const void* lf = std::memchr(d_ + stop, '\n', n_ - stop);
+        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d_) : n_;
+    }
+
+private:
+    DOSTEXT_STEP std::uint64_t pairs_at(std::size_t base) const {
+        return bits(cmpeq<V, 64>(d_ + base, va_) & cmpeq<V, 64>(d_ + base + 1, vb_));
+    }
+
+    // Where the line of the pair at bit k of the block at base starts: after
+    // the last LF before it, but not before start, which starts a line.
+    // False where the two blocks do not tell.
+    DOSTEXT_STEP bool line_start(std::size_t base, std::size_t k, std::size_t& start) {
+        const std::size_t from = start;
+        if (const std::uint64_t l = here_.lfs & below(k)) {
+            start = std::max(from, base + highest(l) + 1);
+            return true;
+        }
+        if (base <= from) return true;
+        if (base < 64) return false;
+        if (before_at_ != base - 64) {
+            before_ = marks_at<V>(d_ + base - 64);
+            before_at_ = base - 64;
+        }
+        if (before_.lfs != 0) {
+            start = std::max(from, base - 64 + highest(before_.lfs) + 1);
+            return true;
+        }
+        return base - 64 <= from;
+    }
+
+    // The pair's line from the marks of the two blocks, its start known.
+    DOSTEXT_STEP Line judge_in_blocks(std::size_t base, std::size_t k, std::size_t start) const {
+        const std::size_t c = base + k;
+        const std::uint64_t nuls = start >= base ? here_.nuls & below(k) & ~below(start - base)
+                                                 : (here_.nuls & below(k)) | (before_.nuls >> (start - (base - 64)));
+        bool meeting = false;
+        if (nuls == 0) {
+            std::size_t run = base;  // where the run of lead bytes just before the pair begins
+            if (const std::uint64_t non = ~here_.leads & below(k))
+                run = base + highest(non) + 1;
+            else if (start < base)
+                run = base - 64 + (~before_.leads != 0 ? highest(~before_.leads) + 1 : 0);
+            run = std::max(run, start);
+            // A run of lead bytes that begins a character pairs off: an odd
+            // one leaves the pair's first byte a second byte.
+            if ((c - run) % 2 != 0) return {start, c, false, true};
+            meeting = true;
+        }
+        // The LF or NUL past the pair, or past a NUL before it.
+        const std::uint64_t ends = k + 2 < 64 ? (meeting ? here_.lfs | here_.nuls : here_.lfs) & ~below(k + 2) : 0;
+        const std::size_t stop = ends != 0 ? base + V::first(ends)
+                                 : meeting ? find_either<V, narrower>(s_, base + 64, '\n', '\0')
+                                           : c;
+        return {start, stop, meeting, false};
+    }
+
+    // The line's own searches for the pair at c: back to its start, after
+    // from, or a NUL before the pair, on to its first LF or NUL past it, and
+    // the characters from the run of lead bytes before it.
+    DOSTEXT_STEP Line judge_alone(std::size_t c, std::size_t from, std::size_t start) const {
+        const std::size_t back = rfind_either<V, narrower>(s_, from, c, '\n', '\0');
+        if (back != npos && d_[back] == '\0') return {start, back, false, false};
+        start = back == npos ? from : back + 1;
+        std::size_t stop = find_either<V, narrower>(s_, c + 2, '\n', '\0');
+        if (stop == npos) stop = n_;
+        const std::size_t before = rfind_not_lead<V, narrower>(s_, start, c);
+        const std::size_t run = before == npos ? start : before + 1;
+        const bool meeting = (c - run) % 2 == 0 || find_pair_at_character<V>(s_.substr(0, stop), run, a_, b_) != npos;
+        return {start, stop, meeting, false};
+    }
+
+    const std::string_view s_;
+    const char* const d_;
+    const std::size_t n_;
+    const char a_, b_;
+    const typename V::Vec va_, vb_;
+    // The marks of the block with pairs, at here_at_, and of the one before
+    // it, at before_at_, kept in registers: the next line is most often in
+    // one of them.
+    Marks here_{}, before_{};
+    std::size_t here_at_ = npos, before_at_ = npos;
+};
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::size_t from, char a, char b,
+                                                     std::span<LineSpan> lines) {
+    assert(s.size() > 64 && from + 1 < s.size() && !lines.empty());
+    PairLines<V, narrower> search(s, a, b);
+    std::size_t found = 0;
+    // The pairs before i are passed over; from starts a line, at i or
+    // before it, and no pair's line starts before from.
+    for (std::size_t i = from;;) {
+        auto [base, pairs] = search.next_pairs(i);
+        if (pairs == 0) return found;
+        search.look_at(base);
+        while (pairs != 0) {
+            const auto line = search.judge(base, V::first(pairs), from);
+            if (line.off_character) {
+                pairs &= pairs - 1;
+                continue;
+            }
+            const std::size_t end = search.line_end(line.stop);
+            if (line.meeting) {
+                lines[found++] = line_of(s, line.start, line.stop, end);
+                if (found == lines.size()) return found;
+            }
+            if (end + 1 >= s.size()) return found;
+            from = end + 1;  // on to the next line
+            if (from >= base + 64) break;
+            pairs &= ~below(from - base);
+        }
+        i = std::max(from, base + 64);
+    }
+}
+
+template <class V, const ByteSearches& narrower>
+DOSTEXT_TARGET std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
+                                                std::span<LineSpan> lines) {
+    if (lines.empty() || from >= s.size() || s.size() - from < 2) return 0;
+    if (s.size() > 64) return lines_with_pair_in_blocks<V, narrower>(s, from, a, b, lines);
+    return narrower.find_lines_with_pair(s, from, a, b, lines);
+}
+
+}  // namespace generic
+}  // namespace
+}  // namespace dostext

@@ -38,6 +38,7 @@ fi
 tarvosk=$build/deadline/tarvosk
 qoriven=$build/meeting/qoriven
 make_schedule=$build/bench/make_schedule
+floor=$build/bench/floor
 
 # --- inputs -----------------------------------------------------------------
 if [ "$mode" = smoke ]; then
@@ -197,7 +198,11 @@ measure stream_dense -N "${z[@]}" "${runs[@]}" -- \
   z_meetings_cat "cat $data/meetings.dat" \
   z_dense_qoriven "$qoriven $data/dense.dat" \
   z_dense_cat "cat $data/dense.dat" \
-  z_dense_grep "grep -aF -f $data/kai.pat $data/dense.dat"
+  z_dense_grep "grep -aF -f $data/kai.pat $data/dense.dat" \
+  z_short_tarvosk "$tarvosk $data/short.dat" \
+  z_short_wc "wc -l $data/short.dat" \
+  z_past_tarvosk "$tarvosk $data/past.dat" \
+  z_past_wc "wc -l $data/past.dat"
 measure stream_long -N -i "${z[@]}" "${runs[@]}" -- \
   z_few_qoriven "$qoriven $data/long_few.dat" \
   z_few_grep "grep -aF -f $data/kai.pat $data/long_few.dat" \
@@ -207,6 +212,17 @@ measure stream_long -N -i "${z[@]}" "${runs[@]}" -- \
   z_all_cat "cat $data/long_all.dat" \
   z_after_bad "$tarvosk $data/after_bad.dat" \
   z_after_good "$tarvosk $data/after_good.dat"
+
+# The physical floor of each file: read in the tools' blocks and nothing
+# more, and that with its LFs counted; each row over a file shows both.
+floor_files=(AD_SCHED.DAT due short meetings long_few long_all one_line cut_lines hostile_long past dense meeting_line)
+floor_cmds=()
+for f in "${floor_files[@]}"; do
+  path=$data/$f.dat
+  [ "$f" = AD_SCHED.DAT ] && path=$sched
+  floor_cmds+=("read_$f" "$floor read $path" "lines_$f" "$floor lines $path")
+done
+measure floors -N "${z[@]}" "${runs[@]}" -- "${floor_cmds[@]}"
 
 rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 rss_pipe() { /usr/bin/time -f %M sh -c 'cat "$1" | "$0" -' "$@" 2>&1 >/dev/null | tail -n 1; }
@@ -230,14 +246,18 @@ lines_nkf=$(nkf -S -w "$sched" | grep 会 | wc -l)
 
 # --- the table --------------------------------------------------------------
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
-row() {  # row LABEL A B TARGET: the ratio of medians A / B against a target
-  local ratio verdict=""
+row() {  # row LABEL A B TARGET [FILE]: the ratio of medians A / B against a target, and FILE's floors
+  local ratio verdict="" floors=""
   ratio=$(awk -v a="${median[$2]}" -v b="${median[$3]}" 'BEGIN { printf "%.2f", a / b }')
   if [ "$4" != - ]; then
     verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN { print (r <= t) ? "met" : "MISSED" }')
   fi
-  printf '%-34s %8s ±%-6s %8s ±%-6s %6s  %6s  %s\n' "$1" "$(ms "${median[$2]}")" "$(ms "${spread[$2]}")" \
-    "$(ms "${median[$3]}")" "$(ms "${spread[$3]}")" "$ratio" "$4" "$verdict"
+  if [ -n "${5:-}" ]; then
+    floors=$(awk -v a="${median[$2]}" -v r="${median[read_$5]}" -v l="${median[lines_$5]}" \
+      'BEGIN { printf "%8.1f %8.1f %6.2f", r * 1000, l * 1000, a / l }')
+  fi
+  printf '%-34s %8s ±%-6s %8s ±%-6s %6s  %6s  %-6s %s\n' "$1" "$(ms "${median[$2]}")" "$(ms "${spread[$2]}")" \
+    "$(ms "${median[$3]}")" "$(ms "${spread[$3]}")" "$ratio" "$4" "$verdict" "$floors"
 }
 memrow() {  # memrow LABEL KIB [TARGET-KIB]
   local verdict target=${3:-4096}
@@ -248,13 +268,15 @@ memrow() {  # memrow LABEL KIB [TARGET-KIB]
 echo
 echo "schedule file: $(wc -c <"$sched") bytes, $(wc -l <"$sched") lines; lines of one piece: $line bytes"
 echo "machine: $(nproc) cores; $mode run; times are medians in ms (each group run forwards and backwards), ± one standard deviation"
+echo "read, +LFs: the row's file only read, in the tools' blocks, and read with its LFs counted (to /dev/zero);"
+echo "/+LFs: this against the second, how far the tool is from what any filter of lines costs"
 echo
-printf '%-34s %16s %16s %6s  %6s\n' "" "this" "against" "ratio" "target"
-row "qoriven / LC_ALL=C grep -aF" qoriven grep 0.7
-row "qoriven / cat, both > /dev/null" qoriven_null cat 2.0
-row "qoriven / nkf -w | grep | nkf -s" qoriven nkf -
-row "tarvosk / wc -l" tarvosk wc 1.5
-row "tarvosk / mawk selecting the same" tarvosk awk -
+printf '%-34s %16s %16s %6s  %6s  %-6s %8s %8s %6s\n' "" "this" "against" "ratio" "target" "" "read" "+LFs" "/+LFs"
+row "qoriven / LC_ALL=C grep -aF" qoriven grep 0.7 AD_SCHED.DAT
+row "qoriven / cat, both > /dev/null" qoriven_null cat 2.0 AD_SCHED.DAT
+row "qoriven / nkf -w | grep | nkf -s" qoriven nkf - AD_SCHED.DAT
+row "tarvosk / wc -l" tarvosk wc 1.5 AD_SCHED.DAT
+row "tarvosk / mawk selecting the same" tarvosk awk - AD_SCHED.DAT
 row "hostile line / ordinary line" hostile ordinary 3.0
 row "start-up tarvosk / cat" tarvosk_start cat_start 1.0
 row "start-up qoriven / cat" qoriven_start cat_start 1.0
@@ -264,19 +286,19 @@ echo
 echo "other shapes: half the records marked and due ($small_size bytes); 20-byte records, 15% marked;"
 echo "two thirds of the lines with 会 ($small_size bytes); 100 KB lines; one line of $long_line bytes;"
 echo "20% marked, most in the past, 10% of the lines with 89 EF across two characters"
-row "tarvosk, half marked / cat" due_tarvosk due_cat 3.0
-row "tarvosk, 20-byte records / wc -l" short_tarvosk short_wc 2.0
-row "qoriven, 2/3 meetings / cat" meetings_qoriven meetings_cat 3.0
-row "qoriven, 2/3 meetings / grep" meetings_qoriven meetings_grep 0.6
-row "qoriven, 100 KB lines, few / grep" few_qoriven few_grep 0.8
-row "qoriven, 100 KB lines, few / cat" few_qoriven few_cat 1.4
-row "qoriven, 100 KB lines, all / grep" all_qoriven all_grep 0.8
-row "qoriven, 100 KB lines, all / cat" all_qoriven all_cat 1.4
-row "tarvosk, one line / 100 KB lines" one_tarvosk cut_tarvosk 2.0
-row "qoriven, one line / 100 KB lines" one_qoriven cut_qoriven 2.0
-row "qoriven, hostile line / grep" hostile_long hostile_grep 1.0
-row "qoriven, mostly past / grep" past_qoriven past_grep 0.7
-row "tarvosk, mostly past / wc -l" past_tarvosk past_wc 1.5
+row "tarvosk, half marked / cat" due_tarvosk due_cat 3.0 due
+row "tarvosk, 20-byte records / wc -l" short_tarvosk short_wc 2.0 short
+row "qoriven, 2/3 meetings / cat" meetings_qoriven meetings_cat 3.0 meetings
+row "qoriven, 2/3 meetings / grep" meetings_qoriven meetings_grep 0.6 meetings
+row "qoriven, 100 KB lines, few / grep" few_qoriven few_grep 0.8 long_few
+row "qoriven, 100 KB lines, few / cat" few_qoriven few_cat 1.4 long_few
+row "qoriven, 100 KB lines, all / grep" all_qoriven all_grep 0.8 long_all
+row "qoriven, 100 KB lines, all / cat" all_qoriven all_cat 1.4 long_all
+row "tarvosk, one line / 100 KB lines" one_tarvosk cut_tarvosk 2.0 one_line
+row "qoriven, one line / 100 KB lines" one_qoriven cut_qoriven 2.0 one_line
+row "qoriven, hostile line / grep" hostile_long hostile_grep 1.0 hostile_long
+row "qoriven, mostly past / grep" past_qoriven past_grep 0.7 past
+row "tarvosk, mostly past / wc -l" past_tarvosk past_wc 1.5 past
 # Half as much again as the line, beside the 2 MiB the program needs anyway.
 line_kib=$((long_line * 3 / 2 / 1024 + 2048))
 memrow "peak memory tarvosk, one line" "$rss_one_tarvosk" "$line_kib"
@@ -285,18 +307,20 @@ echo
 echo "lines streamed, every output to /dev/zero: one line of $long_line bytes beside the same bytes"
 echo "in 100 KB lines (and through a pipe, against the split file through a pipe); a $size-byte file"
 echo "one byte in 50 led by 89; the long line followed by 800 records with a bad month and a good one"
-row "tarvosk, one line / 100 KB lines" z_one_tarvosk z_cut_tarvosk 1.3
-row "qoriven, one line / 100 KB lines" z_one_qoriven z_cut_qoriven 1.3
-row "qoriven, one meeting line / 100 KB" z_meeting_line z_cut_qoriven -
+row "tarvosk, one line / 100 KB lines" z_one_tarvosk z_cut_tarvosk 1.3 one_line
+row "qoriven, one line / 100 KB lines" z_one_qoriven z_cut_qoriven 1.3 one_line
+row "qoriven, one meeting line / 100 KB" z_meeting_line z_cut_qoriven - meeting_line
 row "qoriven, one line piped / split" z_pipe_one z_pipe_cut 2.5
-row "tarvosk, half marked / cat" z_due_tarvosk z_due_cat 5.0
-row "qoriven, 2/3 meetings / cat" z_meetings_qoriven z_meetings_cat 4.0
-row "qoriven, dense in 89 / cat" z_dense_qoriven z_dense_cat 1.2
-row "qoriven, dense in 89 / grep" z_dense_qoriven z_dense_grep 0.8
-row "qoriven, 100 KB lines, few / grep" z_few_qoriven z_few_grep 0.9
-row "qoriven, 100 KB lines, few / cat" z_few_qoriven z_few_cat 1.3
-row "qoriven, 100 KB lines, all / grep" z_all_qoriven z_all_grep 1.0
-row "qoriven, 100 KB lines, all / cat" z_all_qoriven z_all_cat 1.3
+row "tarvosk, half marked / cat" z_due_tarvosk z_due_cat 4.0 due
+row "qoriven, 2/3 meetings / cat" z_meetings_qoriven z_meetings_cat 3.0 meetings
+row "qoriven, dense in 89 / cat" z_dense_qoriven z_dense_cat 1.2 dense
+row "qoriven, dense in 89 / grep" z_dense_qoriven z_dense_grep 0.75 dense
+row "qoriven, 100 KB lines, few / grep" z_few_qoriven z_few_grep 0.9 long_few
+row "qoriven, 100 KB lines, few / cat" z_few_qoriven z_few_cat 1.15 long_few
+row "qoriven, 100 KB lines, all / grep" z_all_qoriven z_all_grep 1.0 long_all
+row "qoriven, 100 KB lines, all / cat" z_all_qoriven z_all_cat 1.2 long_all
+row "tarvosk, 20-byte records / wc -l" z_short_tarvosk z_short_wc 1.6 short
+row "tarvosk, mostly past / wc -l" z_past_tarvosk z_past_wc 1.2 past
 row "tarvosk, long line, bad months / good" z_after_bad z_after_good 1.5
 memrow "peak memory tarvosk, one line" "$rss_one_tarvosk"
 memrow "peak memory tarvosk, 100 KB lines" "$rss_cut_tarvosk"

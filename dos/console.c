@@ -21,6 +21,22 @@ void hold_standard_handles(void)
     }
 }
 
+/* What a critical error that was answered Fail said went wrong. */
+static const char *critical_cause(void)
+{
+    switch (dos_critical - 1) {
+    case C_WRITE_PROTECT:
+        return T_WHY_WRITE_PROTECTED;
+    case C_NOT_READY:
+        return T_WHY_NOT_READY;
+    case C_SECTOR_NOT_FOUND:
+        return T_WHY_SECTOR_NOT_FOUND;
+    case C_DISK_CHANGED:
+        return T_WHY_DISK_CHANGED;
+    }
+    return T_WHY_GENERAL_FAILURE;
+}
+
 /* The common causes in the tool's own words, the rest as the main build's
  * C library says them, so that a message reads the same on either system. */
 const char *cause_of(int e)
@@ -33,7 +49,11 @@ const char *cause_of(int e)
     case E_DENIED:
         return T_WHY_NO_PERMISSION;
     case E_WRITE_PROTECT:
-        return T_WHY_READ_ONLY;
+        return T_WHY_WRITE_PROTECTED;
+    case E_NOT_READY:
+        return T_WHY_NOT_READY;
+    case E_FAILED:
+        return critical_cause();
     case E_DISK_FULL:
         return T_WHY_DISK_FULL;
     case E_TOO_MANY:

@@ -13,6 +13,13 @@ void dos_setup(void)
     dos_data_segment = segments.ds;
 }
 
+void dos_exit(int status)
+{
+    dos_r.h.ah = 0x4C; /* 4Ch end the program */
+    dos_r.h.al = status;
+    dos_call();
+}
+
 int dos_call(void)
 {
     segments.ds = dos_data_segment;
@@ -139,3 +146,90 @@ void dos_today(int *year, int *month, int *day)
     *month = dos_r.h.dh;
     *day = dos_r.h.dl;
 }
+
+/* ---- Ctrl-C and the critical errors */
+
+int (*dos_on_break)(void);
+int dos_critical;
+
+/* The handlers come in with any DS: they find the data segment in the code
+ * segment, where dos_catch() leaves it. DOS raises int 23h on the
+ * program's own stack, with the registers of the call it interrupts; they
+ * are kept for that call to go on. The int 24h handler may make no DOS
+ * call: it notes the error and answers Fail (3), or Abort (2) where DOS
+ * does not offer Fail. */
+#asm
+	.text
+catch_ds:
+	.word	0
+
+break_entry:
+	push	ax
+	push	bx
+	push	cx
+	push	dx
+	push	si
+	push	di
+	push	bp
+	push	ds
+	push	es
+	seg	cs
+	mov	ax,[catch_ds]
+	mov	ds,ax
+	mov	es,ax
+	cld
+	mov	bx,[_dos_on_break]
+	call	bx
+	pop	es
+	pop	ds
+	pop	bp
+	pop	di
+	pop	si
+	pop	dx
+	pop	cx
+	pop	bx
+	pop	ax
+	iret
+
+critical_entry:
+	push	ds
+	push	bx
+	seg	cs
+	mov	bx,[catch_ds]
+	mov	ds,bx
+	mov	bx,di
+	xor	bh,bh
+	inc	bx
+	mov	[_dos_critical],bx
+	test	ah,*8
+	mov	al,*3
+	jnz	critical_done
+	mov	al,*2
+critical_done:
+	pop	bx
+	pop	ds
+	iret
+
+! void dos_catch(int (*on_break)(void))
+export _dos_catch
+_dos_catch:
+	push	bp
+	mov	bp,sp
+	mov	ax,4[bp]
+	mov	[_dos_on_break],ax
+	mov	ax,ds
+	seg	cs
+	mov	[catch_ds],ax
+	push	ds
+	push	cs
+	pop	ds
+	mov	dx,#break_entry
+	mov	ax,#$2523 ! 25h set a vector, AL 23h: Ctrl-C
+	int	$21
+	mov	dx,#critical_entry
+	mov	ax,#$2524 ! AL 24h: critical errors
+	int	$21
+	pop	ds
+	pop	bp
+	ret
+#endasm

@@ -18,8 +18,10 @@
 #define E_BAD_HANDLE 6
 #define E_BAD_DRIVE 15
 #define E_WRITE_PROTECT 19
+#define E_NOT_READY 21
 #define E_DISK_FULL 39
 #define E_EXISTS 80
+#define E_FAILED 83 /* the critical error handler answered Fail */
 
 #define A_READ_ONLY 0x01
 #define A_FOLDER 0x10
@@ -56,5 +58,23 @@ int dos_truename(const char *name, char *full);
 /* The device information of a handle, IOCTL 4400h. */
 int dos_device_info(int handle, unsigned *info);
 void dos_today(int *year, int *month, int *day);
+/* Ends the program with that errorlevel (4Ch). */
+void dos_exit(int status);
+
+/* Ctrl-C and Ctrl-Break (int 23h), and the critical errors of the disks
+ * (int 24h), caught for the rest of the run. DOS calls on_break with the
+ * registers of the DOS call it saw the key at: on_break either ends the
+ * program or returns, and that call goes on. A critical error is answered
+ * Fail, so that the call returns E_FAILED to the tool, with what went
+ * wrong in dos_critical. DOS puts both vectors back from the program's PSP
+ * when it ends, whichever way. */
+void dos_catch(int (*on_break)(void));
+/* DOS's code of the last critical error, plus 1; 0 for none. */
+extern int dos_critical;
+/* The codes of dos_critical - 1. */
+#define C_WRITE_PROTECT 0
+#define C_NOT_READY 2
+#define C_SECTOR_NOT_FOUND 8
+#define C_DISK_CHANGED 15
 
 #endif

@@ -11,6 +11,9 @@
 static char memo_path[130];
 static char memo_temp[140];
 static int memo_handle = -1;
+static int temp_made;  /* memo_temp is on the disk */
+static int committing; /* the old memo goes, and the new takes its name */
+static int committed;  /* the new memo is in place: the run has succeeded */
 
 /* The new file is the memo's name with the extension $$$ (or $01 to $99
  * when that is taken, by the leftover of a run that was cut off): a
@@ -68,6 +71,7 @@ int memo_open(const char *path, const char *input)
         say_with(T_CANNOT_CREATE, path, cause_of(e));
         return 0;
     }
+    temp_made = 1;
     out_handle = memo_handle;
     return 1;
 }
@@ -80,19 +84,43 @@ int memo_close(int status)
     memo_handle = -1;
     if (status) {
         dos_delete(memo_temp);
+        temp_made = 0;
         return status;
     }
     /* DOS renames onto no existing file: the old memo goes first. A run
      * cut off between the two leaves the new memo under the $$$ name. */
     if (!e) {
+        committing = 1;
         e = dos_delete(memo_path);
         if (e == E_NOT_FOUND) e = 0;
+        if (!e) e = dos_rename(memo_temp, memo_path);
+        committing = 0;
+        committed = !e;
     }
-    if (!e) e = dos_rename(memo_temp, memo_path);
-    if (!e) return 0;
+    if (!e) {
+        temp_made = 0;
+        return 0;
+    }
     dos_delete(memo_temp);
+    temp_made = 0;
     say_with(T_CANNOT_REPLACE, memo_path, cause_of(e));
     return 1;
+}
+
+/* Ctrl-C or Ctrl-Break: the new file goes, as a failed run removes it,
+ * and the run ends with errorlevel 1; once the old memo is going, the
+ * key waits for the new one to take its place, and then the run has
+ * succeeded. */
+int memo_on_break(void)
+{
+    if (committing) return 1;
+    if (temp_made) {
+        if (memo_handle >= 0) dos_close(memo_handle);
+        dos_delete(memo_temp);
+        say(T_INTERRUPTED);
+    }
+    dos_exit(committed ? 0 : 1);
+    return 0;
 }
 
 int finish_scan(void)

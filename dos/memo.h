@@ -13,6 +13,9 @@ int memo_open(const char *path, const char *input);
  * the exit status. */
 int memo_close(int status);
 
+/* What Ctrl-C does to the run, for dos_catch(). */
+int memo_on_break(void);
+
 /* The exit status after a scan: read and write failures told, memo put in
  * place. */
 int finish_scan(void);

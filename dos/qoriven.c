@@ -203,6 +203,7 @@ int main(int argc, char **argv)
     struct command line;
     int status, e, told;
     dos_setup();
+    dos_catch(memo_on_break);
     hold_standard_handles();
     parse_command(argc, argv, &line, 0);
     status = answer(&line);

@@ -2,7 +2,7 @@
  * COMMAND.COM cannot send standard error to a file. Each line of the list
  * (CASES.TXT unless named) is
  *
- *     NAME|FOLDER|PROGRAM|STDIN|STDOUT|ENVIRONMENT|ARGUMENTS
+ *     NAME|FOLDER|PROGRAM|STDIN|STDOUT|ENVIRONMENT|FAULT|ARGUMENTS
  *
  * PROGRAM runs in FOLDER (the current one when empty) with ARGUMENTS and
  * standard input from STDIN (NUL when empty), and with ENVIRONMENT, words
@@ -10,7 +10,14 @@
  * when empty); its standard output goes to
  * STDOUT (NAME.1 when empty, no handle at all for "-"), its standard error
  * to NAME.2, and its exit status, in decimal, to NAME.RC. Names are
- * taken in FOLDER; NAME is best a full one. */
+ * taken in FOLDER; NAME is best a full one.
+ *
+ * FAULT, when not empty, is what a DOS machine does to a run and dosbox
+ * does not, made at one DOS call of the program: "B N" is Ctrl-C seen at
+ * its Nth call (int 23h raised there, as DOS does with BREAK ON), and
+ * "E F N C" a critical error of code C at its Nth call of function F (hex;
+ * int 24h raised as DOS raises it for drive A:, and the call failed with
+ * error 83 when the handler answers Fail). */
 
 #include <string.h>
 
@@ -56,6 +63,152 @@ static void change_folder(const char *name)
 static void write_text(int h, const char *s)
 {
     dos_write(h, s, strlen(s));
+}
+
+/* ---- The fault, made by a hook of int 21h that counts the program's
+ * calls. */
+
+static unsigned fault_left;     /* calls to come before the fault; 0: none */
+static unsigned char fault_ah;  /* the function that counts; 0: any */
+static unsigned char fault_code; /* the critical error's code + 1; 0: Ctrl-C */
+static unsigned old_21[2];
+
+#asm
+	.text
+hook_ds:
+	.word	0
+
+hook_21:
+	push	ds
+	push	bx
+	seg	cs
+	mov	bx,[hook_ds]
+	mov	ds,bx
+	cmp	word [_fault_left],*0
+	je	hook_chain
+	push	bp
+	mov	bp,sp
+	mov	bx,8[bp] ! the caller's CS: the runner's own calls never count
+	mov	bp,cs
+	cmp	bx,bp
+	pop	bp
+	je	hook_chain
+	cmp	byte [_fault_ah],*0
+	je	hook_counts
+	cmp	ah,[_fault_ah]
+	jne	hook_chain
+hook_counts:
+	dec	word [_fault_left]
+	jne	hook_chain
+	cmp	byte [_fault_code],*0
+	jne	hook_critical
+	pop	bx
+	pop	ds
+	int	$23
+	push	ds
+	push	bx
+	seg	cs
+	mov	bx,[hook_ds]
+	mov	ds,bx
+	jmp	hook_chain
+hook_critical:
+	push	ax
+	push	di
+	mov	bl,[_fault_code]
+	dec	bl
+	xor	bh,bh
+	mov	di,bx
+	mov	ax,#$3900 ! a write to drive A:, Fail, Retry and Ignore allowed
+	int	$24
+	cmp	al,*3
+	pop	di
+	pop	ax
+	jne	hook_chain
+	pop	bx
+	pop	ds
+	mov	ax,*83
+	push	bp
+	mov	bp,sp
+	or	word 6[bp],*1 ! the carry of the caller's flags
+	pop	bp
+	iret
+hook_chain:
+	mov	bx,[_old_21]
+	seg	cs
+	mov	[hook_far],bx
+	mov	bx,[_old_21+2]
+	seg	cs
+	mov	[hook_far+2],bx
+	pop	bx
+	pop	ds
+	seg	cs
+	jmpi	[hook_far]
+hook_far:
+	.word	0,0
+
+! void hook(int on): puts the hook in the place of int 21h, or back
+export _hook
+_hook:
+	push	bp
+	mov	bp,sp
+	push	es
+	mov	ax,ds
+	seg	cs
+	mov	[hook_ds],ax
+	cmp	word 4[bp],*0
+	je	unhook
+	mov	ax,#$3521 ! 35h get a vector, AL 21h
+	int	$21
+	mov	[_old_21],bx
+	mov	[_old_21+2],es
+	push	ds
+	push	cs
+	pop	ds
+	mov	dx,#hook_21
+	mov	ax,#$2521 ! 25h set a vector
+	int	$21
+	pop	ds
+	jmp	hook_done
+unhook:
+	push	ds
+	mov	dx,[_old_21]
+	mov	ax,[_old_21+2]
+	mov	ds,ax
+	mov	ax,#$2521
+	int	$21
+	pop	ds
+hook_done:
+	pop	es
+	pop	bp
+	ret
+#endasm
+void hook();
+
+static unsigned number(char **p, int base)
+{
+    unsigned n = 0, d;
+    while (**p == ' ') ++*p;
+    for (;; ++*p) {
+        d = **p >= 'A' ? (**p | 0x20) - 'a' + 10 : **p - '0';
+        if (**p < '0' || d >= (unsigned)base) break;
+        n = n * base + d;
+    }
+    return n;
+}
+
+/* Arms the fault of a case. */
+static void arm(char *fault)
+{
+    fault_left = fault_ah = fault_code = 0;
+    if (*fault == 'B') {
+        ++fault;
+        fault_left = number(&fault, 10);
+    } else if (*fault == 'E') {
+        ++fault;
+        fault_ah = number(&fault, 16);
+        fault_left = number(&fault, 10);
+        fault_code = number(&fault, 10) + 1;
+    }
 }
 
 /* The exec call's parameter block: the environment (0: ours), then far
@@ -115,16 +268,16 @@ static char name[80], out_name[84], err_name[84], rc_name[84];
 
 static void one_case(char *line)
 {
-    char *field[7];
-    int k, in, out, err, saved[3], status;
+    char *field[8];
+    int k, in, out, err, saved[3], status, hooked;
     char digits[8];
-    for (k = 0; k < 6; ++k) {
+    for (k = 0; k < 7; ++k) {
         field[k] = line;
         line = strchr(line, '|');
         if (!line) return;
         *line++ = 0;
     }
-    field[6] = line;
+    field[7] = line;
     strcpy(name, field[0]);
     strcpy(out_name, name);
     strcat(out_name, ".1");
@@ -148,7 +301,11 @@ static void one_case(char *line)
     if (out >= 0) dos_close(out);
     dos_close(err);
 
-    status = run(field[2], field[5], field[6]);
+    arm(field[6]);
+    hooked = fault_left != 0;
+    if (hooked) hook(1);
+    status = run(field[2], field[5], field[7]);
+    if (hooked) hook(0);
 
     for (k = 0; k < 3; ++k) {
         force(saved[k], k);

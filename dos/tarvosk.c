@@ -313,6 +313,7 @@ int main(int argc, char **argv)
     struct command line;
     int status, y, m, d, e;
     dos_setup();
+    dos_catch(memo_on_break);
     hold_standard_handles();
     parse_command(argc, argv, &line, 1);
     status = answer(&line);

@@ -47,7 +47,8 @@ class Case:
     compared; folder: a folder whose names after the run are compared."""
 
     def __init__(self, group, tool, args, files=None, stdin=None, stdout=None, memos=(), folder=None,
-                 linux_prefix="", expect=None, expect_files=None, note="", full_disk=False, env=None):
+                 linux_prefix="", expect=None, expect_files=None, note="", full_disk=False, env=None, fault="",
+                 outcomes=None):
         self.group, self.tool, self.args = group, tool, list(args)
         self.env = env or {}  # added to the environment, on both sides
         self.files = files or {}
@@ -58,6 +59,10 @@ class Case:
         self.expect_files = expect_files or {}  # memos that DOS leaves otherwise
         self.note = note
         self.full_disk = full_disk  # on drive E:, a disk of 64 KB
+        self.fault = fault  # what RUNNER.COM makes a DOS machine do to the run
+        # The results that pass, from the expected one: where a fault may
+        # come before or after the run has done its work.
+        self.outcomes = outcomes
         self.name = self.dir = None
 
 
@@ -242,6 +247,64 @@ def e2e_cases(today):
                           expect=lambda r, told=told: (b"", told.replace(b"\n", b"\r\n"), 1),
                           expect_files={"A:RO.DAT": b"the old memo\r\n"},
                           note="a read-only memo"))
+    return cases
+
+
+# ------------------------------------------------ what a DOS machine does
+
+def told(tool, name, *values):
+    """A message as DOS writes it, with its %s filled in: "@name" is
+    another text of the tool's, as DOS says it."""
+    text = TEXTS.sjis(tool, name, dos=True)
+    for v in values:
+        text = text.replace(b"%s", TEXTS.sjis(tool, v[1:], dos=True) if v[0] == "@" else v.encode("latin-1"), 1)
+    return text.replace(b"\n", b"\r\n")
+
+
+def dos_machine_cases():
+    """Ctrl-C and the critical errors, which dosbox never makes: RUNNER.COM
+    raises them at one DOS call of the run."""
+    cases = []
+    old = b"the old memo\r\n"
+    body = b"".join(rec("9999/12/31", "会議 number %d" % i) for i in range(1500))
+    s = {"S.DAT": body, "M/MEMO.DAT": old}
+    memo = ["M/MEMO.DAT", "S.DAT"]
+    for tool in ("tarvosk", "qoriven"):
+        interrupted = told(tool, "interrupted")
+
+        # Ctrl-C at every DOS call of a run with -o, from the first after
+        # the handler is in place to past the run's last: either the run is
+        # stopped, the new file gone and the old memo whole, with the
+        # message once there was a new file, or the key came when the memo
+        # was already going into place, and the run has succeeded.
+        def stopped(want, want_files, interrupted=interrupted):
+            kept = dict(want_files, **{"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]})
+            return [((b"", b"", 1), kept), ((b"", interrupted, 1), kept), (want, want_files)]
+
+        for n in range(5, 60):
+            cases.append(Case("ctrl-c", tool, ["-q", "-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
+                              fault="B %d" % n, outcomes=stopped, note="Ctrl-C at DOS call %d" % n))
+        # Without -o: errorlevel 1 all the same.
+        cases.append(Case("ctrl-c", tool, ["-q", "S.DAT"], dict(s), fault="B 8",
+                          expect=lambda r: (b"", b"", 1), note="Ctrl-C at DOS call 8"))
+
+        # A critical error answered Fail: the call fails, and the tool says
+        # why in its words. (function, its call, DOS's code, what is said)
+        g = "critical error"
+        for function, n, code, expect in (
+                ("5B", 1, 0, lambda t: told(t, "cannot_create", "M/MEMO.DAT", "@why_write_protected")),
+                ("3D", 1, 2, lambda t: told(t, "not_found") + told(t, "cause_other", "S.DAT", "@why_not_ready")),
+                ("40", 1, 8, lambda t: told(t, "memo_cannot_write")),
+                ("3F", 2, 15, lambda t: told(t, "cannot_read")),
+                ("41", 1, 12, lambda t: told(t, "cannot_replace", "M/MEMO.DAT", "@why_general_failure")),
+                ("5B", 1, 15, lambda t: told(t, "cannot_create", "M/MEMO.DAT", "@why_disk_changed")),
+                ("5B", 1, 8, lambda t: told(t, "cannot_create", "M/MEMO.DAT", "@why_sector_not_found"))):
+            said = expect(tool)
+            cases.append(Case(g, tool, ["-q", "-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
+                              fault="E %s %d %d" % (function, n, code),
+                              expect=lambda r, said=said: (b"", said, 1),
+                              expect_files={"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]},
+                              note="critical error %d at call %d of %sh" % (code, n, function)))
     return cases
 
 
@@ -481,7 +544,7 @@ def main():
         shutil.copy(p, dos_root)
 
     today = datetime.date.today()
-    cases = e2e_cases(today)
+    cases = e2e_cases(today) + dos_machine_cases()
     if not opts.only or opts.only == "differential":
         cases += differential_cases(generated_files(make_schedule, work))
     if opts.only:
@@ -531,7 +594,8 @@ def main():
         place(os.path.join(dos_root, c.dir), c.files)
         program = {"tarvosk": "C:\\TARVOSK.COM", "qoriven": "C:\\QORIVEN.COM"}[c.tool]
         words = " ".join("%s=%s" % item for item in sorted(c.env.items()))
-        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", words, " ".join(c.args)]))
+        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", words, c.fault,
+                               " ".join(c.args)]))
     with open(os.path.join(dos_root, "CASES.TXT"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
     with open(os.path.join(dos_root, "RUN.BAT"), "wb") as f:
@@ -563,18 +627,13 @@ def main():
                 if b"$" in listing:
                     problems_e = listing
                     got_files[m] = b"a new file was left on E:: " + listing
-        problems = []
-        for label, w, g in (("standard output", want[0], got[0]), ("standard error", want[1], got[1])):
-            problems += hexdiff(label, w, g)
-        if want[2] != got[2]:
-            problems.append("  exit status: expected %s, got %s" % (want[2], got[2]))
-        for key in want_files:
-            w, g = want_files[key], got_files.get(key)
-            if key.endswith("/"):
-                # The DOS names are upper case, and a temporary file is
-                # named otherwise there: only what is left is compared.
-                w = sorted(n.upper() for n in w)
-            problems += hexdiff(key, w, g)
+        alternatives = c.outcomes(want, want_files) if c.outcomes else [(want, want_files)]
+        for want, want_files in alternatives:
+            problems = compare(want, want_files, got, got_files)
+            if not problems:
+                break
+        if problems and len(alternatives) > 1:
+            problems.insert(0, "  (none of %d results that pass; against the last)" % len(alternatives))
         n = groups.setdefault(c.group, [0, 0])
         n[0] += 1
         if problems:
@@ -595,6 +654,22 @@ def main():
     elif failed:
         print("the files are left in %s" % work)
     return 1 if failed else 0
+
+
+def compare(want, want_files, got, got_files):
+    problems = []
+    for label, w, g in (("standard output", want[0], got[0]), ("standard error", want[1], got[1])):
+        problems += hexdiff(label, w, g)
+    if want[2] != got[2]:
+        problems.append("  exit status: expected %s, got %s" % (want[2], got[2]))
+    for key in want_files:
+        w, g = want_files[key], got_files.get(key)
+        if key.endswith("/"):
+            # The DOS names are upper case, and a temporary file is
+            # named otherwise there: only what is left is compared.
+            w = sorted(n.upper() for n in w)
+        problems += hexdiff(key, w, g)
+    return problems
 
 
 def read(path):

@@ -15,12 +15,6 @@ namespace tarvosk {
 
 namespace {
 
-enum OwnOption { today_option = dostext::own_ids, within_option };
-constexpr dostext::Option own_options[] = {
-    {today_option, '\0', "today", true},
-    {within_option, '\0', "within", true},
-};
-
 constexpr std::int32_t max_within = 99999;
 
 // A whole number of days from 0 to max_within, digits only.

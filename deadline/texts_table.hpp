@@ -5,6 +5,7 @@
 // %2s (see dostext::Writer::format); \n is written as CR LF.
 
 #include "dostext/text.hpp"
+#include "dostext/texts_table.hpp"
 
 namespace tarvosk::texts {
 
@@ -198,4 +199,15 @@ inline constexpr Text all[] = {banner, usage_1, usage_2, usage_3, own_today, own
     why_folder, why_disk_full, why_read_only, why_name_too_long, why_too_many_links};
 
 }  // namespace tarvosk::texts
+
+namespace tarvosk {
+
+// The tool's own options, after those of dostext::common_options.
+enum OwnOption { today_option = dostext::own_ids, within_option };
+inline constexpr dostext::Option own_options[] = {
+    {today_option, '\0', "today", true},
+    {within_option, '\0', "within", true},
+};
+
+}  // namespace tarvosk
 // clang-format on

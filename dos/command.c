@@ -7,8 +7,8 @@
 #include "command.h"
 #include "console.h"
 
-enum { O_HELP = 1, O_VERSION, O_QUIET, O_OUTPUT, O_TODAY, O_WITHIN };
-
+/* The table itself, OPTIONS, is made from texts/catalogue.toml with the
+ * texts, as the main build's is. */
 struct option {
     int id;
     char short_name;
@@ -16,10 +16,7 @@ struct option {
     int takes_value;
 };
 
-static struct option options[] = {
-    {O_HELP, 'h', "help", 0},    {O_VERSION, 0, "version", 0}, {O_QUIET, 'q', "quiet", 0},
-    {O_OUTPUT, 'o', "output", 1}, {O_TODAY, 0, "today", 1},     {O_WITHIN, 0, "within", 1},
-};
+static struct option options[] = {OPTIONS};
 
 static struct option *find_option(int is_long, const char *name, unsigned length, int own)
 {
@@ -27,7 +24,7 @@ static struct option *find_option(int is_long, const char *name, unsigned length
     struct option *o;
     for (i = 0; i < (int)(sizeof options / sizeof options[0]); ++i) {
         o = &options[i];
-        if (!own && o->id >= O_TODAY) continue;
+        if (!own && o->id >= O_OWN) continue;
         if (is_long ? strlen(o->long_name) == length && memcmp(o->long_name, name, length) == 0
                     : o->short_name && o->short_name == name[0])
             return o;

@@ -22,6 +22,38 @@
 /*   ﾌｧｲﾙ名を - とすると標準入力を読みます\n */
 #define T_OPT_STDIN "  \314\247\262\331\226\274\202\360 - \202\306\202\267\202\351\202\306\225W\217\200\223\374\227\315\202\360\223\307\202\335\202\334\202\267\n"
 
+/* The options, as struct option's fields: id, letter (0: none), long name,
+ * whether a value follows. Those of both tools first, a tool's own from
+ * O_OWN on. */
+#define O_HELP 1
+#define O_VERSION 2
+#define O_QUIET 3
+#define O_OUTPUT 4
+#define O_TODAY 5
+#define O_WITHIN 6
+#define O_OWN 5
+#define OPTIONS \
+    {O_HELP, 'h', "help", 0}, \
+    {O_VERSION, 0, "version", 0}, \
+    {O_QUIET, 'q', "quiet", 0}, \
+    {O_OUTPUT, 'o', "output", 1}, \
+    {O_TODAY, 0, "today", 1}, \
+    {O_WITHIN, 0, "within", 1}
+
+/* The bytes that start a UTF-8 sequence, in runs, from Python's codec: as
+ * struct lead's fields, first, last, the sequence's length and the range
+ * of its second byte (0 for ASCII). */
+#define UTF8_LEADS \
+    {0x00, 0x7F, 1, 0x00, 0x00}, \
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, \
+    {0xE0, 0xE0, 3, 0xA0, 0xBF}, \
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, \
+    {0xED, 0xED, 3, 0x80, 0x9F}, \
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, \
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, \
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, \
+    {0xF4, 0xF4, 4, 0x80, 0x8F}
+
 #ifdef TARVOSK
 /* \nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n */
 #define T_BANNER "\nAldomix Schedule Converter TARVOSK  Ver.2.0 by R.TASOVI\n\n\n"

@@ -6,32 +6,22 @@
 #include "input.h"
 #include "utf8.h"
 
+/* The runs of bytes that start a UTF-8 sequence, the main build's table. */
+static struct lead {
+    unsigned char first, last, length, lo, hi;
+} leads[] = {UTF8_LEADS};
+
 /* The length of the UTF-8 sequence that starts with b, and the range of
  * its second byte; 0 for a byte that starts none. */
 static int utf8_lead(unsigned b, unsigned *lo, unsigned *hi)
 {
-    *lo = 0x80;
-    *hi = 0xBF;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b == 0xE0) {
-        *lo = 0xA0;
-        return 3;
-    }
-    if (b == 0xED) {
-        *hi = 0x9F;
-        return 3;
-    }
-    if (b >= 0xE1 && b <= 0xEF) return 3;
-    if (b == 0xF0) {
-        *lo = 0x90;
-        return 4;
-    }
-    if (b >= 0xF1 && b <= 0xF3) return 4;
-    if (b == 0xF4) {
-        *hi = 0x8F;
-        return 4;
-    }
+    struct lead *l;
+    for (l = leads; l < leads + sizeof leads / sizeof leads[0]; ++l)
+        if (b >= l->first && b <= l->last) {
+            *lo = l->lo;
+            *hi = l->hi;
+            return l->length;
+        }
     return 0;
 }
 

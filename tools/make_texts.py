@@ -30,11 +30,24 @@ class Text:
         self.name, self.main, self.dos = name, main, dos
 
 
+class Option:
+    """One option: its long name, its letter ("": none), whether a value
+    follows, the tool that takes it ("common": both), and whether DOS
+    takes it."""
+
+    def __init__(self, name, letter, value, tool, dos):
+        self.name, self.letter, self.value, self.tool, self.dos = name, letter, value, tool, dos
+
+
 class Catalogue:
     def __init__(self, path=CATALOGUE):
         with open(path, "rb") as f:
             data = tomllib.load(f)
         self.causes = data.pop("causes")
+        self.options = [self._option(path, option) for option in data.pop("options")]
+        tools = [option.tool for option in self.options]
+        if tools != sorted(tools, key=TOOLS.index):
+            raise SystemExit("%s: the options of both tools come before a tool's own" % path)
         self.texts = {tool: {} for tool in TOOLS}  # tool -> name -> Text, in order
         self.lists = {tool: {} for tool in TOOLS}  # tool -> name -> [names]
         for tool, entries in data.items():
@@ -47,6 +60,17 @@ class Catalogue:
                 if "why_" + cause not in self.texts[tool]:
                     raise SystemExit("%s: [%s] has no why_%s" % (path, tool, cause))
             self.lists[tool]["causes"] = ["why_" + cause for cause in self.causes]
+
+    @staticmethod
+    def _option(path, entry):
+        option = Option(entry.get("name"), entry.get("letter", ""), entry.get("value", False),
+                        entry.get("tool", "common"), entry.get("dos", True))
+        if (set(entry) - {"name", "letter", "value", "tool", "dos"} or not isinstance(option.name, str)
+                or not NAME.match(option.name) or len(option.letter) > 1 or option.tool not in TOOLS
+                or not isinstance(option.value, bool) or not isinstance(option.dos, bool)):
+            raise SystemExit("%s: an option is { name = \"...\", letter = \"x\", value = true, tool = \"...\", "
+                             "dos = false }, all but the name when needed: %r" % (path, entry))
+        return option
 
     def _add(self, tool, name, value):
         where = "[%s] %s" % (tool, name)
@@ -82,6 +106,34 @@ class Catalogue:
         if said is None:
             raise KeyError("%s does not say %s" % ("DOS" if dos else "the main build", name))
         return said.encode("cp932")
+
+
+def utf8_leads():
+    """The bytes that start a UTF-8 sequence, as Python's codec takes them,
+    in runs: (first, last, the sequence's length, the lowest and highest
+    second byte). A Shift_JIS file is told from UTF-8 by them, on either
+    system alike."""
+    def one_character(data):
+        try:
+            return len(data.decode("utf-8")) == 1
+        except UnicodeDecodeError:
+            return False
+    runs = []
+    for b in range(256):
+        lead = (1, 0, 0) if b < 0x80 else None
+        for n in (2, 3, 4):
+            seconds = [c for c in range(0x80, 0xC0) if b >= 0x80 and one_character(bytes([b, c] + [0x80] * (n - 2)))]
+            if seconds:
+                if seconds != list(range(seconds[0], seconds[-1] + 1)):
+                    raise SystemExit("the second bytes after %02X are not one range" % b)
+                lead = (n, seconds[0], seconds[-1])
+        if lead is None:
+            continue
+        if runs and runs[-1][1] == b - 1 and runs[-1][2:] == lead:
+            runs[-1] = (runs[-1][0], b) + lead
+        else:
+            runs.append((b, b) + lead)
+    return runs
 
 
 # ------------------------------------------------------------------ C++
@@ -131,9 +183,35 @@ def cpp_list(name, members):
     return "\n".join(lines + [line])
 
 
+def cpp_options(catalogue, tool):
+    """The tool's options as dostext::OptionParser takes them, and their
+    ids: from 1 for those of both tools, from own_ids for a tool's own."""
+    options = [o for o in catalogue.options if o.tool == tool]
+    if not options:
+        return []
+    ids = ", ".join("%s_option%s" % (o.name, "" if k else " = 1" if tool == "common" else " = dostext::own_ids")
+                    for k, o in enumerate(options))
+    if tool == "common":
+        lines = ["// The ids of the options both tools take; a tool's own start at own_ids.",
+                 "enum CommonOption { %s, own_ids = 100 };" % ids,
+                 "inline constexpr Option common_options[] = {"]
+    else:
+        lines = ["// The tool's own options, after those of dostext::common_options.",
+                 "enum OwnOption { %s };" % ids,
+                 "inline constexpr dostext::Option own_options[] = {"]
+    for o in options:
+        lines.append("    {%s_option, '%s', \"%s\", %s}," % (o.name, o.letter or "\\0", o.name, "true" if o.value else "false"))
+    return lines + ["};"]
+
+
 def cpp_table(catalogue, tool, namespace, what):
-    lines = [HEADER, "// clang-format off", "#pragma once", "// %s" % what, "",
-             '#include "dostext/text.hpp"', "", "namespace %s {" % namespace, ""]
+    options = cpp_options(catalogue, tool)
+    lines = [HEADER, "// clang-format off", "#pragma once", "// %s" % what, ""]
+    lines.append('#include "dostext/text.hpp"')
+    if options:
+        # A tool's own ids follow those of both.
+        lines.append('#include "dostext/options.hpp"' if tool == "common" else '#include "dostext/texts_table.hpp"')
+    lines += ["", "namespace %s {" % namespace, ""]
     if tool != "common":
         lines += ["using dostext::Text;", ""]
     for text in catalogue.texts[tool].values():
@@ -146,7 +224,19 @@ def cpp_table(catalogue, tool, namespace, what):
         lines.append(cpp_list(name, members))
     lines.append("// Every text above, for the test that holds each to its readable form.")
     lines.append(cpp_list("all", [text.name for text in catalogue.texts[tool].values() if text.main is not None]))
-    lines += ["", "}  // namespace %s" % namespace, "// clang-format on"]
+    lines += ["", "}  // namespace %s" % namespace]
+    if options:
+        outer = namespace.rsplit("::", 1)[0]
+        lines += ["", "namespace %s {" % outer, ""] + options
+        if tool == "common":
+            lines += ["", "// The bytes that start a UTF-8 sequence, in runs, from Python's codec: the",
+                      "// sequence's length and the range of its second byte (0 for ASCII).",
+                      "struct Utf8Lead {", "    unsigned char first, last;", "    int length;",
+                      "    unsigned char lo, hi;", "};", "inline constexpr Utf8Lead utf8_leads[] = {"]
+            lines += ["    {0x%02X, 0x%02X, %d, 0x%02X, 0x%02X}," % run for run in utf8_leads()]
+            lines.append("};")
+        lines += ["", "}  // namespace %s" % outer]
+    lines.append("// clang-format on")
     return "\n".join(lines) + "\n"
 
 
@@ -185,11 +275,32 @@ def dos_block(catalogue, tool):
     return "\n".join(lines)
 
 
+def dos_options(catalogue):
+    options = [o for o in catalogue.options if o.dos]
+    lines = ["/* The options, as struct option's fields: id, letter (0: none), long name,",
+             " * whether a value follows. Those of both tools first, a tool's own from",
+             " * O_OWN on. */"]
+    for k, o in enumerate(options):
+        lines.append("#define O_%s %d" % (o.name.upper(), k + 1))
+    lines.append("#define O_OWN %d" % (1 + next(k for k, o in enumerate(options) if o.tool != "common")))
+    lines.append("#define OPTIONS \\")
+    lines += ["    {O_%s, %s, \"%s\", %d}%s" % (o.name.upper(), "'%s'" % o.letter if o.letter else "0", o.name, o.value,
+                                             ", \\" if k + 1 < len(options) else "")
+              for k, o in enumerate(options)]
+    return "\n".join(lines)
+
+
 def dos_texts(catalogue):
     return "\n".join([
         "/* Made by tools/make_texts.py from texts/catalogue.toml; do not edit. */",
         "/* \\n is written as CR LF; %s takes an argument. */", "",
         dos_block(catalogue, "common"), "",
+        dos_options(catalogue), "",
+        "/* The bytes that start a UTF-8 sequence, in runs, from Python's codec: as",
+        " * struct lead's fields, first, last, the sequence's length and the range",
+        " * of its second byte (0 for ASCII). */",
+        "#define UTF8_LEADS \\",
+        ", \\\n".join("    {0x%02X, 0x%02X, %d, 0x%02X, 0x%02X}" % run for run in utf8_leads()), "",
         "#ifdef TARVOSK", dos_block(catalogue, "tarvosk"), "#endif", "",
         "#ifdef QORIVEN", dos_block(catalogue, "qoriven"), "#endif", ""])
 

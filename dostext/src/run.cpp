@@ -287,22 +287,12 @@ int main_of(int argc, char** argv, ToolRun run, const Text& no_memory) noexcept 
 
 namespace {
 
-// The length of the UTF-8 sequence that starts with b and whose second byte
-// must lie in [lo, hi]; 0 for a byte that starts none.
-struct Lead {
-    int length;
-    unsigned char lo, hi;
-};
-constexpr Lead utf8_lead(unsigned char b) {
-    if (b < 0x80) return {1, 0, 0};
-    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
-    if (b == 0xE0) return {3, 0xA0, 0xBF};
-    if (b == 0xED) return {3, 0x80, 0x9F};
-    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
-    if (b == 0xF0) return {4, 0x90, 0xBF};
-    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
-    if (b == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0};
+// The run of utf8_leads that b is in, or null for a byte that starts no
+// UTF-8 sequence.
+constexpr const Utf8Lead* utf8_lead(unsigned char b) {
+    for (const Utf8Lead& lead : utf8_leads)
+        if (b >= lead.first && b <= lead.last) return &lead;
+    return nullptr;
 }
 
 }  // namespace
@@ -311,15 +301,15 @@ bool looks_like_utf8(std::string_view block) {
     if (block.starts_with("\xEF\xBB\xBF")) return true;
     bool multibyte = false;
     for (std::size_t i = 0; i < block.size();) {
-        const Lead lead = utf8_lead(static_cast<unsigned char>(block[i]));
-        if (lead.length == 0) return false;
-        for (int k = 1; k < lead.length; ++k) {
+        const Utf8Lead* lead = utf8_lead(static_cast<unsigned char>(block[i]));
+        if (!lead) return false;
+        for (int k = 1; k < lead->length; ++k) {
             if (i + k == block.size()) return multibyte || k > 1;  // cut off by the end of the block
             const auto c = static_cast<unsigned char>(block[i + k]);
-            if (k == 1 ? (c < lead.lo || c > lead.hi) : (c < 0x80 || c > 0xBF)) return false;
+            if (k == 1 ? (c < lead->lo || c > lead->hi) : (c < 0x80 || c > 0xBF)) return false;
         }
-        multibyte = multibyte || lead.length > 1;
-        i += static_cast<std::size_t>(lead.length);
+        multibyte = multibyte || lead->length > 1;
+        i += static_cast<std::size_t>(lead->length);
     }
     return multibyte;
 }

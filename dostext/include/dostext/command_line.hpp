@@ -1,6 +1,6 @@
 #pragma once
-// The command line both tools take: the options they share, and what a
-// command line asks for.
+// The command line both tools take: what a command line asks for. The
+// options both take are dostext::common_options, from texts/catalogue.toml.
 
 #include <cstdlib>
 #include <optional>
@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "dostext/options.hpp"
+#include "dostext/texts_table.hpp"
 
 namespace dostext {
-
-// The ids of the options both tools take; a tool's own start at own_ids.
-enum CommonOption { help_option = 1, version_option, quiet_option, output_option, encoding_option, own_ids = 100 };
-
-inline constexpr Option common_options[] = {
-    {help_option, 'h', "help", false},         {version_option, '\0', "version", false},
-    {quiet_option, 'q', "quiet", false},       {output_option, 'o', "output", true},
-    {encoding_option, '\0', "encoding", true},
-};
 
 struct CommandLine {
     bool help = false;

@@ -4,6 +4,7 @@
 // The texts that both tools say, byte for byte; \n is written as CR LF.
 
 #include "dostext/text.hpp"
+#include "dostext/options.hpp"
 
 namespace dostext::texts {
 
@@ -59,4 +60,37 @@ inline constexpr Text all[] = {memo_line_1, memo_line_2, opt_head, opt_help, opt
     opt_output, opt_encoding, opt_end, opt_stdin};
 
 }  // namespace dostext::texts
+
+namespace dostext {
+
+// The ids of the options both tools take; a tool's own start at own_ids.
+enum CommonOption { help_option = 1, version_option, quiet_option, output_option, encoding_option, own_ids = 100 };
+inline constexpr Option common_options[] = {
+    {help_option, 'h', "help", false},
+    {version_option, '\0', "version", false},
+    {quiet_option, 'q', "quiet", false},
+    {output_option, 'o', "output", true},
+    {encoding_option, '\0', "encoding", true},
+};
+
+// The bytes that start a UTF-8 sequence, in runs, from Python's codec: the
+// sequence's length and the range of its second byte (0 for ASCII).
+struct Utf8Lead {
+    unsigned char first, last;
+    int length;
+    unsigned char lo, hi;
+};
+inline constexpr Utf8Lead utf8_leads[] = {
+    {0x00, 0x7F, 1, 0x00, 0x00},
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+}  // namespace dostext
 // clang-format on

@@ -128,6 +128,17 @@ int dos_truename(const char *name, char *full)
     return dos_call();
 }
 
+int dos_file_time(int handle, unsigned *when)
+{
+    int e;
+    dos_r.x.ax = 0x5700; /* 57h a file's date and time, AL 0: get */
+    dos_r.x.bx = handle;
+    e = dos_call();
+    when[0] = dos_r.x.cx;
+    when[1] = dos_r.x.dx;
+    return e;
+}
+
 int dos_device_info(int handle, unsigned *info)
 {
     int e;

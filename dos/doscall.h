@@ -30,6 +30,7 @@
  * console's output. */
 #define D_DEVICE 0x80
 #define D_CONSOLE_OUT 0x02
+#define D_DRIVE 0x3F /* of a file: its drive, 0 for A: */
 
 /* The registers of the next call, and what it left in them. */
 extern union REGS dos_r;
@@ -55,6 +56,9 @@ int dos_rename(const char *from, const char *to);
 int dos_attributes(const char *name, unsigned *attributes);
 /* The full name DOS gives a path, drive and folders included; 128 bytes. */
 int dos_truename(const char *name, char *full);
+/* The date and time of a file's last write, as DOS keeps them: time in
+ * the first, date in the second. */
+int dos_file_time(int handle, unsigned *when);
 /* The device information of a handle, IOCTL 4400h. */
 int dos_device_info(int handle, unsigned *info);
 void dos_today(int *year, int *month, int *day);

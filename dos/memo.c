@@ -35,11 +35,40 @@ static void temp_name(int k)
     }
 }
 
+/* Whether standard input may be the file at path, which is there. A
+ * redirected standard input has no name to compare: DOS tells its drive,
+ * and the size and the date and time of its last write are compared with
+ * the memo's. The same file always agrees in all four; another file that
+ * agrees too (a copy made by COPY, which keeps the time) is taken for it,
+ * and so is any case that DOS cannot tell: refused, the schedule stays. */
+static int may_be_standard_input(const char *path)
+{
+    static char full[128];
+    unsigned info, when_in[2], when_memo[2];
+    long here, size_in, size_memo;
+    int h, e;
+    if (dos_device_info(0, &info)) return 1;
+    if (info & D_DEVICE) return 0;
+    if (dos_truename(path, full)) return 1;
+    if ((unsigned)((full[0] | 0x20) - 'a') != (info & D_DRIVE)) return 0;
+    if (dos_seek_from(0, 1, 0L, &here) || dos_seek_from(0, 2, 0L, &size_in) || dos_seek(0, here) ||
+        dos_file_time(0, when_in) || dos_open(path, &h))
+        return 1;
+    e = dos_seek_from(h, 2, 0L, &size_memo) || dos_file_time(h, when_memo);
+    dos_close(h);
+    return e || (size_in == size_memo && when_in[0] == when_memo[0] && when_in[1] == when_memo[1]);
+}
+
 int memo_open(const char *path, const char *input)
 {
     unsigned attributes;
     static char full_memo[128], full_input[128];
     int e, k;
+    /* As the main build: no such file, before anything is read. */
+    if (!*path) {
+        say_with(T_CANNOT_CREATE, path, T_WHY_NOT_FOUND);
+        return 0;
+    }
     if (strlen(path) >= sizeof memo_path - 1) {
         say_with(T_CANNOT_CREATE, path, T_WHY_NAME_TOO_LONG);
         return 0;
@@ -55,8 +84,9 @@ int memo_open(const char *path, const char *input)
             say_with(T_CANNOT_REPLACE, path, T_WHY_READ_ONLY);
             return 0;
         }
-        if (strcmp(input, "-") != 0 && dos_truename(path, full_memo) == 0 &&
-            dos_truename(input, full_input) == 0 && strcmp(full_memo, full_input) == 0) {
+        if (strcmp(input, "-") != 0 ? dos_truename(path, full_memo) == 0 && dos_truename(input, full_input) == 0 &&
+                                          strcmp(full_memo, full_input) == 0
+                                    : may_be_standard_input(path)) {
             say_with(T_OUTPUT_IS_INPUT, path, (char *)0);
             return 0;
         }

@@ -238,6 +238,13 @@ def e2e_cases(today):
                      ["-q", "-o", "Q:/MEMO.DAT", "S.DAT"], ["-q", "-o", "NOPE/MEMO.DAT", "S.DAT"],
                      ["-qo", "M/MEMO.DAT", "S.DAT"], ["S.DAT", "-qoM/MEMO.DAT"], ["S.DAT", "-q", "--output", "M/NEW.DAT"]):
             cases.append(Case(g, tool, args, dict(s), memos=["M/MEMO.DAT", "M/NEW.DAT", "S.DAT"], folder="M"))
+        # Standard input that is the memo: refused, as the main build does,
+        # though DOS has no name for it; another file is read. An empty
+        # name is refused before anything is read.
+        for args in (["-q", "-o", "S.DAT", "-"], ["-q", "-o", "./S.DAT", "-"], ["-q", "-o", "M/MEMO.DAT", "-"],
+                     ["-o", "S.DAT", "--", "-"], ["-q", "--output=", "-"]):
+            cases.append(Case(g, tool, args, dict(s), stdin="S.DAT", memos=["M/MEMO.DAT", "S.DAT"], folder="M"))
+        cases.append(Case(g, tool, ["-q", "--output=", "S.DAT"], dict(s), memos=["S.DAT"], folder="."))
         cases.append(Case(g, tool, ["-q", "-o", "E:MEMO.DAT", "S.DAT"], {"S.DAT": big}, memos=["E:MEMO.DAT"],
                           linux_prefix='ulimit -f 64 && trap "" XFSZ &&', note="a full disk", full_disk=True))
         # The attribute says what it is: read-only.

@@ -1,6 +1,7 @@
 #include "meeting/extract.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "dostext/bytes.hpp"
@@ -87,6 +88,11 @@ void Meetings::begin(const dostext::Chunk& chunk) {
     lead_half_ = false;
     line_offset_ = chunk.offset.value_or(0);
     held_size_ = 0;
+    passed_ = {};
+    passed_size_ = 0;
+    has_last_ = false;
+    stride_ = scan_.block();
+    mark_count_ = 0;
 }
 
 std::size_t Meetings::go_on(const dostext::Chunk& chunk) {
@@ -118,7 +124,10 @@ void Meetings::look(const dostext::Chunk& chunk, std::string_view text, bool cut
         if (found == std::string_view::npos) {
             if (cut) state_ = State::passed;  // no match after a NUL counts
             if (cut || ends) return;
-            if (!chunk.offset) hold(text);
+            if (chunk.offset)
+                pass(text);
+            else
+                hold(text);
             const std::size_t last = text.size() - 1;
             const bool last_starts = !(boundary > last) && starts_character(text, last, boundary);
             lead_half_ = key_.size() == 2 && text[last] == key_[0] && last_starts;
@@ -131,6 +140,12 @@ void Meetings::look(const dostext::Chunk& chunk, std::string_view text, bool cut
     // then the rest as it comes.
     std::size_t written = 0;
     if (chunk.offset) {
+        // The bytes before the key: a key that began in the piece before
+        // began with the byte that waits.
+        if (at >= 0) {
+            if (has_last_) digest({&last_, 1});
+            digest(text.substr(0, static_cast<std::size_t>(at)));
+        }
         const std::uint64_t key_end = *chunk.offset + static_cast<std::uint64_t>(at + std::ptrdiff_t(key_.size()));
         if (!write_again(key_end)) return;
         written = static_cast<std::size_t>(at) + key_.size();
@@ -148,29 +163,89 @@ void Meetings::hold(std::string_view text) {
     held_size_ += text.size();
 }
 
+void Meetings::pass(std::string_view text) {
+    assert(!text.empty());
+    if (has_last_) digest({&last_, 1});
+    digest(text.substr(0, text.size() - 1));
+    last_ = text.back();
+    has_last_ = true;
+}
+
+void Meetings::digest(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), stride_ - passed_size_ % stride_));
+        passed_.add(bytes.substr(0, n));
+        passed_size_ += n;
+        bytes.remove_prefix(n);
+        if (passed_size_ % stride_ != 0) continue;
+        if (mark_count_ == max_marks) {
+            // Every other mark, twice as far apart.
+            for (std::size_t k = 0; k < max_marks / 2; ++k) marks_[k] = marks_[2 * k + 1];
+            mark_count_ = max_marks / 2;
+            stride_ *= 2;
+            if (passed_size_ % stride_ != 0) continue;
+        }
+        marks_[mark_count_++] = passed_.value();
+    }
+}
+
+bool Meetings::fail(const dostext::Text& why) {
+    scan_.fail(why);
+    state_ = State::failed;
+    return false;
+}
+
+bool Meetings::read_again(std::uint64_t at, char* dst, std::size_t n) {
+    const auto got = scan_.read_again(at, dst, n);
+    if (!got) return fail(texts::cannot_read);
+    if (*got != n) return fail(texts::changed);
+    return true;
+}
+
 bool Meetings::write_again(std::uint64_t key_end) {
     // The key is checked where it was found before anything is written: a
     // file that changed since then would give a line that it never held.
-    const auto fail = [this](const dostext::Text& why) {
-        scan_.fail(why);
-        state_ = State::failed;
-        return false;
-    };
+    const std::uint64_t key_start = key_end - key_.size();
+    assert(key_start == line_offset_ + passed_size_);
     char found[max_key];
-    const auto got = scan_.read_again(key_end - key_.size(), found, key_.size());
-    if (!got) return fail(texts::cannot_read);
-    if (*got != key_.size() || std::string_view(found, *got) != key_) return fail(texts::changed);
-    if (again_.size() == 0) again_.grow(again_block);
-    for (std::uint64_t at = line_offset_; at < key_end - key_.size();) {
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(again_block, key_end - key_.size() - at));
-        const auto read = scan_.read_again(at, again_.data(), n);
-        if (!read) return fail(texts::cannot_read);
-        if (*read != n) return fail(texts::changed);
-        out_.put({again_.data(), n});
-        at += n;
-    }
+    if (!read_again(key_start, found, key_.size())) return false;
+    if (std::string_view(found, key_.size()) != key_) return fail(texts::changed);
+    if (again_.size() == 0) again_.grow(scan_.block());
+    dostext::Digest digest;
+    std::uint64_t at = line_offset_;
+    for (std::size_t k = 0; k < mark_count_; ++k, at += stride_)
+        if (!again_stretch(digest, at, at + stride_, marks_[k])) return false;
+    if (at < key_start && !again_stretch(digest, at, key_start, passed_.value())) return false;
     out_.put(key_);
+    return true;
+}
+
+bool Meetings::again_stretch(dostext::Digest& digest, std::uint64_t from, std::uint64_t to, std::uint64_t wanted) {
+    if (to - from <= again_.size()) {
+        const auto n = static_cast<std::size_t>(to - from);
+        if (!read_again(from, again_.data(), n)) return false;
+        digest.add({again_.data(), n});
+        if (digest.value() != wanted) return fail(texts::changed);
+        out_.put({again_.data(), n});
+        return true;
+    }
+    // Longer than the buffer (marks spread out over a very long line): read
+    // through once to be checked, then again to be written, and checked
+    // again; a change between the two fails the run after part of the
+    // stretch went out, which a memo file of -o never takes.
+    for (const bool write : {false, true}) {
+        dostext::Digest through = digest;
+        for (std::uint64_t at = from; at < to;) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(again_.size(), to - at));
+            if (!read_again(at, again_.data(), n)) return false;
+            through.add({again_.data(), n});
+            if (write) out_.put({again_.data(), n});
+            at += n;
+        }
+        if (through.value() != wanted) return fail(texts::changed);
+        if (write) digest = through;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dostext/bytes.hpp"
+#include "dostext/digest.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/platform.hpp"
 #include "dostext/reader.hpp"
@@ -372,6 +373,37 @@ public:
 private:
     std::size_t allowed_;
 };
+
+// The digest that a long line read again is held to: the same however the
+// bytes come, and another for a byte changed anywhere, for the same bytes in
+// another order, and for zeros added at the end.
+TEST(Digest, TellsBytesApartWhateverTheirPieces) {
+    std::string bytes(1000, '\0');
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 37 % 251);
+    const auto of = [](std::string_view b, std::size_t piece) {
+        dostext::Digest d;
+        for (std::size_t at = 0; at < b.size(); at += piece) d.add(b.substr(at, piece));
+        return d.value();
+    };
+    const std::uint64_t whole = of(bytes, bytes.size());
+    for (const std::size_t piece : {1, 7, 63, 64, 65, 200}) EXPECT_EQ(of(bytes, piece), whole) << piece;
+    std::vector<std::uint64_t> seen{whole, of(bytes + '\0', 1000), of(std::string(1000, '\0'), 1000),
+                                    of(std::string(1001, '\0'), 1000)};
+    std::string swapped = bytes;
+    std::swap_ranges(swapped.begin(), swapped.begin() + 64, swapped.begin() + 128);
+    seen.push_back(of(swapped, 1000));
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const char flipped = static_cast<char>(bytes[k] ^ 0x80);
+        for (const char c : {'\0', '\n', flipped}) {
+            if (c == bytes[k] || (c == flipped && (c == '\0' || c == '\n'))) continue;
+            std::string changed = bytes;
+            changed[k] = c;
+            seen.push_back(of(changed, 100));
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
 
 TEST(Writer, WritesCrLfAndFormats) {
     support::StringSink sink;
@@ -807,6 +839,24 @@ TEST_P(ByteSearchesTest, CountByte) {
         const std::string run(length, '\n');
         for (const std::size_t from : {0, 1, 15})
             ASSERT_EQ(wide.count_byte(run, from, length, '\n'), length - from) << length << " " << from;
+    }
+}
+
+// The digest's steps give the plain set's lanes, for bytes of every value
+// with the high bits of words and halves set, and for keys that wrap.
+TEST_P(ByteSearchesTest, DigestBlocks) {
+    std::string bytes(64 * 9, '\0');
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(255 - k * 29 % 256);
+    std::uint64_t acc[2][8], keys[2][8];
+    for (std::size_t k = 0; k < 8; ++k) {
+        acc[0][k] = acc[1][k] = 0xFFFFFFFF00000000 + k;
+        keys[0][k] = keys[1][k] = ~std::uint64_t{0} - k * 0x80000001;
+    }
+    dostext::searches::plain.digest_blocks(acc[0], keys[0], bytes.data(), bytes.size());
+    GetParam()->digest_blocks(acc[1], keys[1], bytes.data(), bytes.size());
+    for (std::size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(acc[1][k], acc[0][k]) << k;
+        EXPECT_EQ(keys[1][k], keys[0][k]) << k;
     }
 }
 

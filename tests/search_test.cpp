@@ -245,10 +245,11 @@ private:
     bool error_;
 };
 
-// A meeting line longer than the buffer is read again from its start and 会
-// checked where it was found: a file that changed since is told and the run
-// ends with status 1, after the lines before it; one that did not is
-// written as it was read.
+// A meeting line longer than the buffer is read again from its start, its
+// bytes held to what passed the first time and 会 checked where it was
+// found: a file that changed since is told and the run ends with status 1,
+// after the lines before it; one that did not, or changed only past the
+// line, is written as it was read.
 TEST(Extract, ALineReadAgainIsCheckedForItsKey) {
     const std::string before = sjis("会議\r\n");
     const std::string line = std::string(300, 'x') + "\x89\xEF tail\r\n";
@@ -261,7 +262,9 @@ TEST(Extract, ALineReadAgainIsCheckedForItsKey) {
         std::string out, err;
     } const cases[] = {
         {"unchanged", before + line, 0, before + line, ""},
-        {"changed before the key only", before + "y" + line.substr(1), 0, before + "y" + line.substr(1), ""},
+        {"changed before the key only", before + "y" + line.substr(1), 1, before, changed},
+        {"grown past the line", before + line + before + line, 0, before + line, ""},
+        {"cut short past the key", before + line.substr(0, 303), 0, before + line, ""},
         {"the key moved", before + "z" + line, 1, before, changed},
         {"the key gone", before + std::string(line.size(), 'x'), 1, before, changed},
         {"cut short before the key", before + std::string(100, 'x'), 1, before, changed},
@@ -275,6 +278,48 @@ TEST(Extract, ALineReadAgainIsCheckedForItsKey) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_BYTES(c.out + (c.status == 0 ? before : ""), r.out);
         EXPECT_BYTES(c.err, r.err);
+    }
+}
+
+// A change of the same length anywhere before 会 in a line of many pieces,
+// the kinds that made a line the file never held: another byte, an LF that
+// cuts it in two, a NUL that ends it before 会, and an ASCII byte for the
+// first of a run of lead bytes, which puts 会 off the characters' boundary.
+// The change is told, and nothing from where it is reaches the memo: the
+// line's bytes before it may, as they were read. A line far longer than the
+// marks' first spacing, whose stretches are longer than what is read again
+// at a time, is held to the same.
+TEST(Extract, ALineReadAgainIsHeldToItsFirstRead) {
+    const std::string before = sjis("会議\r\n");
+    const std::string changed = memo("読んでいる間にファイルが変わりました\n");
+    struct Change {
+        const char* name;
+        char byte;
+    } const changes[] = {{"another byte", '\x82'}, {"an LF", '\n'}, {"a NUL", '\0'}, {"the boundary moved", 'a'}};
+    struct Shape {
+        std::size_t block, lead_bytes, step;
+    } const shapes[] = {{16, 600, 14}, {4, 40000, 1998}};
+    for (const auto& shape : shapes) {
+        // Lead bytes in pairs up to 会: each even offset starts a character.
+        const std::string line = std::string(shape.lead_bytes, '\x81') + "\x89\xEF tail\r\n";
+        const std::string file = before + line + before;
+        ChangingSource same(file, file);
+        const auto r = extract_all(same, shape.block);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_BYTES(file, r.out);
+        for (std::size_t at = 0; at < shape.lead_bytes; at += shape.step) {
+            for (const auto& change : changes) {
+                SCOPED_TRACE(testing::Message() << "block " << shape.block << ", " << change.name << " at " << at);
+                std::string later = file;
+                later[before.size() + at] = change.byte;
+                ChangingSource source(file, later);
+                const auto r = extract_all(source, shape.block);
+                EXPECT_EQ(r.status, 1);
+                EXPECT_BYTES(changed, r.err);
+                EXPECT_LE(r.out.size(), before.size() + at);
+                EXPECT_BYTES(file.substr(0, r.out.size()), r.out);
+            }
+        }
     }
 }
 

@@ -92,6 +92,18 @@ std::size_t plain_rfind_not_lead(std::string_view s, std::size_t from, std::size
     return npos;
 }
 
+void plain_digest_blocks(std::uint64_t* acc, std::uint64_t* keys, const char* p, std::size_t n) {
+    for (std::size_t at = 0; at < n; at += 64) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, p + at + k * sizeof w, sizeof w);
+            const std::uint64_t v = w ^ keys[k];
+            acc[k] += w + (v & 0xFFFFFFFF) * (v >> 32);
+            keys[k] += digest_key_step;
+        }
+    }
+}
+
 #if DOSTEXT_HAVE_AVX2
 // Asked with cpuid, not with the compiler's __builtin_cpu_supports, whose
 // start-up code asks about every feature at once; in a virtual machine each
@@ -166,6 +178,9 @@ constinit const ByteSearches first_search{
     },
     [](std::string_view s, std::size_t from, std::size_t end, char c) { return choose().count_byte(s, from, end, c); },
     [](std::string_view s, std::size_t from, std::size_t end) { return choose().rfind_not_lead(s, from, end); },
+    [](std::uint64_t* acc, std::uint64_t* keys, const char* p, std::size_t n) {
+        choose().digest_blocks(acc, keys, p, n);
+    },
 };
 
 }  // namespace
@@ -180,7 +195,8 @@ constinit const ByteSearches searches::plain{"plain",
                                              plain_find_either,
                                              plain_rfind_either,
                                              plain_count_byte,
-                                             plain_rfind_not_lead};
+                                             plain_rfind_not_lead,
+                                             plain_digest_blocks};
 
 std::span<const ByteSearches* const> runnable_searches() {
     const Runnable& r = runnable();

@@ -48,6 +48,13 @@ struct Avx2 {
         return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
                                         _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
     }
+
+    // The digest's steps, in 64-bit lanes.
+    DOSTEXT_STEP static Vec splat64(std::uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
+    DOSTEXT_STEP static void store(char* p, Vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    DOSTEXT_STEP static Vec add64(Vec x, Vec y) { return _mm256_add_epi64(x, y); }
+    DOSTEXT_STEP static Vec high32(Vec x) { return _mm256_srli_epi64(x, 32); }
+    DOSTEXT_STEP static Vec mul32(Vec x, Vec y) { return _mm256_mul_epu32(x, y); }
 };
 
 }  // namespace

@@ -44,6 +44,15 @@ struct Avx512 {
     DOSTEXT_STEP static Counts zero() { return 0; }
     DOSTEXT_STEP static Counts tally(Counts n, Eq e) { return n + count(e); }
     DOSTEXT_STEP static std::size_t sum(Counts n) { return n; }
+
+    // The digest's steps, in 64-bit lanes. A shift and a product with every
+    // lane of the mask set: GCC takes the forms without one for reads of
+    // undefined vectors.
+    DOSTEXT_STEP static Vec splat64(std::uint64_t x) { return _mm512_set1_epi64(static_cast<long long>(x)); }
+    DOSTEXT_STEP static void store(char* p, Vec x) { _mm512_storeu_si512(p, x); }
+    DOSTEXT_STEP static Vec add64(Vec x, Vec y) { return _mm512_add_epi64(x, y); }
+    DOSTEXT_STEP static Vec high32(Vec x) { return _mm512_maskz_srli_epi64(0xFF, x, 32); }
+    DOSTEXT_STEP static Vec mul32(Vec x, Vec y) { return _mm512_maskz_mul_epu32(0xFF, x, y); }
 };
 
 }  // namespace

@@ -52,6 +52,13 @@ struct Sse2 {
         const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());  // one for each half
         return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
+
+    // The digest's steps, in 64-bit lanes.
+    DOSTEXT_STEP static Vec splat64(std::uint64_t x) { return _mm_set1_epi64x(static_cast<long long>(x)); }
+    DOSTEXT_STEP static void store(char* p, Vec x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
+    DOSTEXT_STEP static Vec add64(Vec x, Vec y) { return _mm_add_epi64(x, y); }
+    DOSTEXT_STEP static Vec high32(Vec x) { return _mm_srli_epi64(x, 32); }
+    DOSTEXT_STEP static Vec mul32(Vec x, Vec y) { return _mm_mul_epu32(x, y); }
 };
 
 }  // namespace

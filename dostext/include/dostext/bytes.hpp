@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -53,7 +54,14 @@ struct ByteSearches {
     // The last p in [from, end) where s holds a byte that is no Shift_JIS
     // lead byte: where a run of lead bytes that ends at end begins.
     std::size_t (*rfind_not_lead)(std::string_view s, std::size_t from, std::size_t end);
+    // The steps of a Digest (digest.hpp) over the n bytes at p, n a multiple
+    // of 64: word k of each 64 goes to lane k, acc[k] += w + lo32(v) * hi32(v)
+    // for v = w ^ keys[k], and then keys[k] += digest_key_step. The same
+    // lanes whatever the set, so that every set gives the same digest.
+    void (*digest_blocks)(std::uint64_t* acc, std::uint64_t* keys, const char* p, std::size_t n);
 };
+
+inline constexpr std::uint64_t digest_key_step = 0x9E3779B97F4A7C15;
 
 namespace searches {
 extern const ByteSearches plain;
@@ -110,6 +118,10 @@ inline std::size_t count_byte(std::string_view s, std::size_t from, std::size_t 
 }
 inline std::size_t rfind_not_lead(std::string_view s, std::size_t from, std::size_t end) {
     return chosen_searches().rfind_not_lead(s, from, end);
+}
+
+inline void digest_blocks(std::uint64_t* acc, std::uint64_t* keys, const char* p, std::size_t n) {
+    chosen_searches().digest_blocks(acc, keys, p, n);
 }
 
 // The last p < end where s holds c: the C library's backward search, which

@@ -91,6 +91,9 @@ public:
     // True when the input ended by a read error rather than by its end.
     bool failed() const { return source_.failed(); }
 
+    // The bytes of one read.
+    std::size_t block() const { return block_; }
+
 private:
     // Reads one more block behind what is held, or sets done_.
     void fill();

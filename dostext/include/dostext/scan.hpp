@@ -31,6 +31,9 @@ public:
         return source_.read_again(offset, dst, n);
     }
 
+    // The reader's block: what a piece of a long line is a few of.
+    std::size_t block() const { return reader_.block(); }
+
     // Ends the scan for why, which finish() tells; the status is then 1.
     void fail(const Text& why) { failure_ = &why; }
 

@@ -8,6 +8,7 @@
 
 #include "count_byte.hpp"
 #include "count_spaced_pairs.hpp"
+#include "digest_blocks.hpp"
 #include "find_either.hpp"
 #include "find_lines_with_pair.hpp"
 #include "find_pair.hpp"
@@ -31,7 +32,8 @@ constexpr ByteSearches searches_of(std::string_view name) {
             find_either<V, narrower>,
             rfind_either<V, narrower>,
             count_byte<V, narrower>,
-            rfind_not_lead<V, narrower>};
+            rfind_not_lead<V, narrower>,
+            digest_blocks<V>};
 }
 
 }  // namespace generic

@@ -19,6 +19,11 @@
 //                             counters of matches: tally adds e's to n, which
 //                             may count each lane apart up to 255; sum gives
 //                             n's total
+//   V::splat64(x), V::store(p, x), V::add64(x, y), V::high32(x), V::mul32(x, y)
+//                             in 64-bit lanes: x in every lane; x into the
+//                             width bytes at p, anywhere; x + y, wrapping; the
+//                             high half of each lane moved to its low half;
+//                             the product of the low halves of x and y
 //
 // Everything is in an unnamed namespace, so each file's instantiations are
 // its own, built with its own attribute. Only '\n', '\0', '*' and the like

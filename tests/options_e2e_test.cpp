@@ -59,6 +59,9 @@ TEST_P(OptionsE2E, AnswersBeforeAnyFileIsRead) {
         {"--quiet=yes s.dat", 1, "", memo(t.banner + substituted(t.unknown_option, "--quiet=yes") + t.see_help)},
         {"s.dat -o", 1, "", memo(t.banner + substituted(t.missing_value, "-o") + t.see_help)},
         {"-qo", 1, "", memo(substituted(t.missing_value, "-o") + t.see_help)},
+        // An empty name is no name.
+        {"s.dat --output=", 1, "", memo(t.banner + substituted(t.missing_value, "--output=") + t.see_help)},
+        {"-qo '' s.dat", 1, "", memo(substituted(t.missing_value, "-o") + t.see_help)},
         {"--", 1, "", memo(t.banner + usage)},
         {"-q", 1, "", memo(usage)},
         {"", 1, "", memo(t.banner + usage)},

@@ -112,7 +112,7 @@ TEST_P(OutputE2E, AFailedRunLeavesTheOldMemo) {
         {"-o s.dat - <s.dat", substituted(t.output_is_input, "s.dat")},
         // A closed standard input is no empty file.
         {"-o memo.dat - <&-", t.cannot_read},
-        {"--output= s.dat", substituted(t.cannot_create, "", t.cause_not_found_words)},
+        {"--output= s.dat", substituted(t.missing_value, "--output=") + t.see_help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -381,9 +381,9 @@ TEST_P(OutputE2E, WhatCannotBeReplacedIsRefusedBeforeReading) {
         const char* name;
         std::string args, prefix, err;
     };
-    std::vector<Case> cases = {
-        {"an empty name", "-q --output= in.fifo", "", substituted(t.cannot_create, "", t.cause_not_found_words)},
-    };
+    // An empty name is refused before the input is even opened, with the
+    // options (OptionsE2E.AnswersBeforeAnyFileIsRead).
+    std::vector<Case> cases;
     if (geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0) {
         cases.push_back({"another user's memo in a sticky folder", "-q -o shared/memo.dat in.fifo",
                          "setpriv --reuid=65534 --regid=65534 --clear-groups",

@@ -47,6 +47,9 @@ CommandLine parse_command_line(std::span<const char* const> args, std::span<cons
             line.quiet = true;
         } else if (arg->id == encoding_option) {
             line.encoding = arg->value;
+        } else if (arg->id == output_option && arg->value.empty()) {
+            // -o "" or --output=: no name, as -o with nothing after it.
+            if (!line.problem) line.problem = Arg{Arg::missing_value, arg->id, {}, std::move(arg->name)};
         } else if (arg->id == output_option) {
             line.output = arg->value == "-" ? nullptr : arg->value.data();
         } else {

@@ -6,8 +6,8 @@
 
 namespace tarvosk::texts {
 
-inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory};
-inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory};
+inline constexpr dostext::FailureTexts failures{cannot_read, cannot_write, no_memory, causes};
+inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_write, no_memory, causes};
 
 inline constexpr dostext::CommandTexts command{
     .banner = banner,

@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "console.h"
+#include "memo.h"
 
 /* The table itself, OPTIONS, is made from texts/catalogue.toml with the
  * texts, as the main build's is. */
@@ -192,7 +193,7 @@ int answer(struct command *line)
         else
             out_text(T_VERSION);
         if (out_flush()) return 0;
-        say(T_CANNOT_WRITE);
+        say_unwritten();
         return 1;
     }
     if (!line->file) {

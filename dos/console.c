@@ -58,6 +58,8 @@ const char *cause_of(int e)
         return T_WHY_DISK_FULL;
     case E_TOO_MANY:
         return "Too many open files";
+    case E_BAD_HANDLE:
+        return "Bad file descriptor";
     }
     return "Input/output error";
 }
@@ -123,12 +125,16 @@ char *decimal(unsigned long n)
 
 int out_handle = 1;
 int out_ok = 1;
+int out_error;
 static char out_buf[OUT_SIZE];
 static unsigned out_used;
 
 int out_flush(void)
 {
-    if (out_ok && out_used) out_ok = !(out_handle == 1 && stdout_closed) && dos_write(out_handle, out_buf, out_used);
+    if (out_ok && out_used) {
+        out_error = out_handle == 1 && stdout_closed ? E_BAD_HANDLE : dos_write_all(out_handle, out_buf, out_used);
+        out_ok = !out_error;
+    }
     out_used = 0;
     return out_ok;
 }

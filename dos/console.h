@@ -29,6 +29,7 @@ char *decimal(unsigned long n);
 
 extern int out_handle;
 extern int out_ok;
+extern int out_error; /* why the first write failed, as dos_write_all says */
 void out_bytes(const char *src, unsigned n);
 void out_text(const char *text); /* \n as CR LF */
 void out_crlf(void);

@@ -61,13 +61,20 @@ int dos_read(int handle, char *dst, unsigned n, unsigned *got)
     return e;
 }
 
-int dos_write(int handle, const char *src, unsigned n)
+int dos_write_all(int handle, const char *src, unsigned n)
 {
+    int e;
     dos_r.h.ah = 0x40; /* 40h write */
     dos_r.x.bx = handle;
     dos_r.x.cx = n;
     dos_r.x.dx = (unsigned)src;
-    return dos_call() == 0 && dos_r.x.ax == n;
+    e = dos_call();
+    return e ? e : dos_r.x.ax == n ? 0 : E_DISK_FULL;
+}
+
+int dos_write(int handle, const char *src, unsigned n)
+{
+    return dos_write_all(handle, src, n) == 0;
 }
 
 int dos_close(int handle)

@@ -46,6 +46,9 @@ int dos_create_new(const char *name, int *handle);
 int dos_read(int handle, char *dst, unsigned n, unsigned *got);
 /* Nonzero only when all n bytes went out: a full disk writes fewer. */
 int dos_write(int handle, const char *src, unsigned n);
+/* The same as 0 or why not: the DOS error code, or E_DISK_FULL where DOS
+ * wrote fewer bytes without one. */
+int dos_write_all(int handle, const char *src, unsigned n);
 int dos_close(int handle);
 /* how: 0 from the start, 1 from here, 2 from the end; at: where it is
  * then, unless null. */

@@ -153,6 +153,14 @@ int memo_on_break(void)
     return 0;
 }
 
+void say_unwritten(void)
+{
+    if (memo_handle >= 0)
+        say_with(T_MEMO_CANNOT_WRITE, memo_path, cause_of(out_error));
+    else
+        say_with(T_CANNOT_WRITE, cause_of(out_error), (char *)0);
+}
+
 int finish_scan(void)
 {
     int status = 0;
@@ -161,7 +169,7 @@ int finish_scan(void)
         status = 1;
     }
     if (!out_flush()) {
-        say(memo_handle >= 0 ? T_MEMO_CANNOT_WRITE : T_CANNOT_WRITE);
+        say_unwritten();
         status = 1;
     }
     return memo_close(status);

@@ -16,6 +16,10 @@ int memo_close(int status);
 /* What Ctrl-C does to the run, for dos_catch(). */
 int memo_on_break(void);
 
+/* Tells that standard output, or the memo file of -o, could not be
+ * written, with out_error's cause. */
+void say_unwritten(void);
+
 /* The exit status after a scan: read and write failures told, memo put in
  * place. */
 int finish_scan(void);

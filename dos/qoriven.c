@@ -217,7 +217,7 @@ int main(int argc, char **argv)
         told = 0;
         if (!line.output) {
             out_text(T_NOT_FOUND);
-            if (!out_flush()) say(T_CANNOT_WRITE);
+            if (!out_flush()) say_unwritten();
             told = out_ok && one_screen();
         }
         say_not_opened(line.file, e, told);

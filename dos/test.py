@@ -245,8 +245,12 @@ def e2e_cases(today):
                      ["-o", "S.DAT", "--", "-"], ["-q", "--output=", "-"]):
             cases.append(Case(g, tool, args, dict(s), stdin="S.DAT", memos=["M/MEMO.DAT", "S.DAT"], folder="M"))
         cases.append(Case(g, tool, ["-q", "--output=", "S.DAT"], dict(s), memos=["S.DAT"], folder="."))
+        # Linux's stand-in for the full disk is a file size limit, whose
+        # cause it names as that; DOS's disk is full.
+        full = lambda r, t=tool: (r[0], r[1].replace(b"File too large", TEXTS.sjis(t, "why_disk_full")), r[2])
         cases.append(Case(g, tool, ["-q", "-o", "E:MEMO.DAT", "S.DAT"], {"S.DAT": big}, memos=["E:MEMO.DAT"],
-                          linux_prefix='ulimit -f 64 && trap "" XFSZ &&', note="a full disk", full_disk=True))
+                          linux_prefix='ulimit -f 64 && trap "" XFSZ &&', expect=full, note="a full disk",
+                          full_disk=True))
         # The attribute says what it is: read-only.
         told = TEXTS.sjis(tool, "cannot_replace").replace(b"%s", b"A:RO.DAT", 1).replace(
             b"%s", TEXTS.sjis(tool, "why_read_only"), 1)
@@ -301,7 +305,7 @@ def dos_machine_cases():
         for function, n, code, expect in (
                 ("5B", 1, 0, lambda t: told(t, "cannot_create", "M/MEMO.DAT", "@why_write_protected")),
                 ("3D", 1, 2, lambda t: told(t, "not_found") + told(t, "cause_other", "S.DAT", "@why_not_ready")),
-                ("40", 1, 8, lambda t: told(t, "memo_cannot_write")),
+                ("40", 1, 8, lambda t: told(t, "memo_cannot_write", "M/MEMO.DAT", "@why_sector_not_found")),
                 ("3F", 2, 15, lambda t: told(t, "cannot_read")),
                 ("41", 1, 12, lambda t: told(t, "cannot_replace", "M/MEMO.DAT", "@why_general_failure")),
                 ("5B", 1, 15, lambda t: told(t, "cannot_create", "M/MEMO.DAT", "@why_disk_changed")),

@@ -149,21 +149,47 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
 }
 
-TEST_P(OutputE2E, AFullDiskLeavesTheOldMemo) {
+TEST_P(OutputE2E, AFileSizeLimitLeavesTheOldMemo) {
     if (under_wine()) GTEST_SKIP() << "a file size limit on wine limits wine itself";
     std::string file;
     for (int i = 0; i < 20000; ++i) file += record(i);  // about a megabyte of memo
     dir_.write("s.dat", file);
     dir_.write("memo.dat", old_memo);
-    // A file size limit stands in for a full disk: writes past it fail
-    // (EFBIG) once SIGXFSZ, which would kill the tool, is ignored.
+    // Writes past the limit fail (EFBIG) once SIGXFSZ, which would kill the
+    // tool, is ignored; the system names that cause.
     const auto r =
         support::run_command(dir_.path(), support::after_shell_setup("ulimit -f 64 && trap \"\" XFSZ", tool().command),
                              "-q -o memo.dat s.dat");
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES(memo(tool().memo_cannot_write), r.err);
+    EXPECT_BYTES(memo(substituted(tool().memo_cannot_write, "memo.dat", "File too large")), r.err);
     EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "memo.dat"));
     EXPECT_TRUE(strays(dir_.path(), {"s.dat", "memo.dat"}).empty());
+}
+
+// A real full disk: a tmpfs of 64 KB in a mount namespace of the run's own
+// (as root, or as the root of a user namespace), which the run leaves as
+// it found it: the old memo alone.
+TEST_P(OutputE2E, AFullDiskLeavesTheOldMemoAndSaysSo) {
+    if (under_wine()) GTEST_SKIP() << "wine's server opens files outside the run's mount namespace";
+    std::string unshare;
+    for (const char* words : {"unshare -m", "unshare -rm"})
+        if (unshare.empty() && std::system((std::string(words) + " true >/dev/null 2>&1").c_str()) == 0)
+            unshare = words;
+    if (unshare.empty()) GTEST_SKIP() << "no mount namespace to be had here";
+    std::string file;
+    for (int i = 0; i < 20000; ++i) file += record(i);  // about a megabyte of memo
+    dir_.write("s.dat", file);
+    dir_.write("old.dat", old_memo);
+    std::filesystem::create_directory(dir_.path() / "disk");
+    const std::string inside = "mount -t tmpfs -o size=64k tmpfs disk && cp old.dat disk/memo.dat && " +
+                               tool().command + " -q -o disk/memo.dat s.dat 2>err.bin; status=$?; " +
+                               "cat disk/memo.dat >after.dat; ls -A disk >left.txt; exit $status";
+    const auto r = support::run_command(dir_.path(), unshare + " sh -c '" + inside + "'", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES(memo(substituted(tool().memo_cannot_write, "disk/memo.dat", tool().cause_disk_full_words)),
+                 support::read_file(dir_.path() / "err.bin"));
+    EXPECT_BYTES(old_memo, support::read_file(dir_.path() / "after.dat"));
+    EXPECT_EQ(support::read_file(dir_.path() / "left.txt"), "memo.dat\n");
 }
 
 // A run stopped by a signal part of the way: the tool reads a FIFO that the

@@ -47,13 +47,14 @@ struct Tool {
     std::string cause_not_found_words;
     std::string cause_no_permission_words;
     std::string cause_too_many_links_words;
+    std::string cause_disk_full_words;
     // Messages as they stand.
     std::string looks_like_utf8;
     std::string cannot_read;
-    std::string cannot_write;
+    std::string cannot_write;  // %s: the cause
     std::string no_memory;
     std::string interrupted;        // by a signal, with -o
-    std::string memo_cannot_write;  // the -o file
+    std::string memo_cannot_write;  // %s: the -o file; the second %s, the cause
     std::string heading;            // what standard output starts with once the file is open
     // The message for a file that cannot be opened goes into the memo too.
     bool not_found_on_stdout;

@@ -45,17 +45,20 @@ TEST_P(ToolsE2E, FileThatCannotBeOpened) {
     const auto full =
         support::run_command(dir_.path(), {.command = t.command, .args = "missing.dat", .stdout_to = ">/dev/full"});
     EXPECT_EQ(full.status, 1);
-    const std::string unwritten = t.not_found_on_stdout ? t.cannot_write : "";
+    const std::string unwritten = t.not_found_on_stdout ? substituted(t.cannot_write, t.cause_disk_full_words) : "";
     EXPECT_BYTES(memo(t.banner + unwritten + t.not_found + substituted(t.cause_not_found, "missing.dat")), full.err);
 }
 
 TEST_P(ToolsE2E, FailedWriteToStandardOutput) {
     dir_.write("s.dat", "9999/12/31 10:00 *" + support::sjis("会議") + "\r\n");
-    for (const char* to : {">/dev/full", ">&-"}) {
+    // With the cause: a full disk in the tool's words, the rest in the
+    // system's.
+    for (const auto& [to, cause] : {std::pair<std::string, std::string>{">/dev/full", tool().cause_disk_full_words},
+                                    {">&-", "Bad file descriptor"}}) {
         SCOPED_TRACE(to);
         const auto r = support::run_command(dir_.path(), {.command = tool().command, .args = "s.dat", .stdout_to = to});
         EXPECT_EQ(r.status, 1);
-        EXPECT_BYTES(memo(tool().banner + tool().cannot_write), r.err);
+        EXPECT_BYTES(memo(tool().banner + substituted(tool().cannot_write, cause)), r.err);
     }
 }
 

@@ -176,7 +176,11 @@ bool MemoFile::write(const char* src, std::size_t n) {
     while (n > 0) {
         const DWORD step = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
         DWORD written = 0;
-        if (!WriteFile(handle_->h, src, step, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(handle_->h, src, step, &written, nullptr) || written == 0) {
+            // For the message, which tells the cause.
+            errno = errno_of(GetLastError());
+            return false;
+        }
         src += written;
         n -= written;
     }

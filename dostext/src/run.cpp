@@ -105,7 +105,7 @@ std::optional<int> Run::answer(const CommandLine& line) {
             out.put(line_end);
         }
         if (out.flush()) return 0;
-        say(err_, texts_.failures.cannot_write);
+        say_write_failure(err_, texts_.failures, out);
         return 1;
     }
     if (!line.file) {
@@ -135,30 +135,7 @@ void Run::tell(const Text& format, std::string_view name, int error) {
 }
 
 std::string_view Run::cause(int error) const {
-    const auto words = [this](Cause c) { return texts_.causes[static_cast<std::size_t>(c)].sjis; };
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return words(Cause::not_found);
-        case EACCES:
-        case EPERM:
-            return words(Cause::no_permission);
-        case EISDIR:
-            return words(Cause::folder);
-        case ENOSPC:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            return words(Cause::disk_full);
-        case EROFS:
-            return words(Cause::read_only);
-        case ENAMETOOLONG:
-            return words(Cause::name_too_long);
-        case ELOOP:
-            return words(Cause::too_many_links);
-        default:
-            return std::strerror(error);
-    }
+    return cause_words(texts_.causes, error);
 }
 
 bool Run::open(const CommandLine& line) {
@@ -176,7 +153,7 @@ bool Run::open(const CommandLine& line) {
         if (texts_.not_found_in_memo && !line.output) {
             Writer out(out_sink_);
             out.text(texts_.not_found.sjis);
-            if (!out.flush()) say(err_, texts_.failures.cannot_write);
+            if (!out.flush()) say_write_failure(err_, texts_.failures, out);
             // Once on a screen that shows both streams.
             told = out.ok() && shows_with_err(out_sink_);
         }
@@ -235,7 +212,8 @@ bool Run::open(const CommandLine& line) {
 }
 
 int Run::finish() {
-    const int status = scan_->finish(*out_, err_, memo_ ? texts_.memo_failures : texts_.failures);
+    const int status = memo_ ? scan_->finish(*out_, err_, texts_.memo_failures, display_name(memo_->path()))
+                             : scan_->finish(*out_, err_, texts_.failures);
     if (!memo_ || status != 0) return status;  // the old memo stays; the destructor removes the new file
     int error = 0;
     if (memo_->commit(error)) return 0;

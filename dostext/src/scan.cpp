@@ -15,7 +15,16 @@ std::optional<Chunk> Scan::next_chunk(const Writer& out) {
     return std::nullopt;
 }
 
-int Scan::finish(Writer& out, Writer& err, const FailureTexts& texts) {
+void say_write_failure(Writer& err, const FailureTexts& texts, const Writer& out, std::string_view memo) {
+    const std::string_view cause = cause_words(texts.causes, out.error());
+    if (memo.empty())
+        err.format(texts.cannot_write.sjis, {cause});
+    else
+        err.format(texts.cannot_write.sjis, {memo, cause});
+    err.flush();
+}
+
+int Scan::finish(Writer& out, Writer& err, const FailureTexts& texts, std::string_view memo) {
     const bool written = out.flush();
     int status = 0;
     if (out_of_memory_) {
@@ -29,7 +38,7 @@ int Scan::finish(Writer& out, Writer& err, const FailureTexts& texts) {
         status = 1;
     }
     if (!written) {
-        say(err, texts.cannot_write);
+        say_write_failure(err, texts, out, memo);
         status = 1;
     }
     return status;

@@ -1,6 +1,7 @@
 #include "dostext/writer.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace dostext {
@@ -47,7 +48,13 @@ void Writer::put_through(std::string_view bytes) {
         return;
     }
     // Too big to buffer: it goes out as it is rather than in pieces.
-    ok_ = sink_.write(bytes.data(), bytes.size());
+    write_out(bytes.data(), bytes.size());
+}
+
+void Writer::write_out(const char* src, std::size_t n) {
+    errno = 0;
+    ok_ = sink_.write(src, n);
+    if (!ok_) error_ = errno != 0 ? errno : EIO;
 }
 
 void Writer::text(std::string_view s) {
@@ -73,7 +80,7 @@ void Writer::format(const Format& fmt, std::initializer_list<std::string_view> a
 
 bool Writer::flush() {
     if (tied_ && used_ > 0) tied_->flush();
-    if (ok_ && used_ > 0) ok_ = sink_.write(buf_.data(), used_);
+    if (ok_ && used_ > 0) write_out(buf_.data(), used_);
     used_ = 0;
     return ok_;
 }

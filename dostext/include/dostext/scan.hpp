@@ -14,6 +14,9 @@
 
 namespace dostext {
 
+// Tells on err that out failed, with the cause; memo as for Scan::finish.
+void say_write_failure(Writer& err, const FailureTexts& texts, const Writer& out, std::string_view memo = {});
+
 class Scan {
 public:
     explicit Scan(ByteSource& source, std::size_t block = LineReader::default_block)
@@ -40,8 +43,9 @@ public:
     // Flushes out and returns the exit status: 1 when the input could not be
     // read to its end, memory ran out, the scan failed or out could not be
     // written, each told on err; else 0. What was written before a failure
-    // still goes out.
-    int finish(Writer& out, Writer& err, const FailureTexts& texts);
+    // still goes out. memo: the memo file's name as shown, empty for
+    // standard output.
+    int finish(Writer& out, Writer& err, const FailureTexts& texts, std::string_view memo = {});
 
 private:
     ByteSource& source_;

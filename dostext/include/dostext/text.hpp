@@ -32,11 +32,20 @@ void crlf_pieces(std::string_view text, Put&& put) {
     }
 }
 
+// The words for each Cause, where a message gives a cause in brackets.
+using Causes = std::span<const Text, static_cast<std::size_t>(Cause::count)>;
+
+// The cause of the errno value error in the tool's words where it has them,
+// else in the system's.
+std::string_view cause_words(Causes causes, int error);
+
 // What each tool tells when a scan of its input fails.
 struct FailureTexts {
     const Text& cannot_read;
+    // %s: the cause; for a memo file of -o, first %s the file.
     const Text& cannot_write;
     const Text& no_memory;
+    Causes causes;
 };
 
 // Each tool's own words for what happens around its scan: the command line,
@@ -71,8 +80,7 @@ struct CommandTexts {
     const Text& cannot_create;
     const Text& cannot_replace;
     const Text& interrupted;  // no %s
-    // The words for each Cause, where a message gives a cause in brackets.
-    std::span<const Text, static_cast<std::size_t>(Cause::count)> causes;
+    Causes causes;
 
     // When the scan fails: into standard output, or into the memo file.
     const FailureTexts& failures;

@@ -72,6 +72,9 @@ public:
     // nothing is written after a failure.
     bool flush();
     bool ok() const { return ok_; }
+    // Why the first write failed: its errno value (EIO where the sink gave
+    // none); 0 while every write has worked.
+    int error() const { return error_; }
     ByteSink& sink() { return sink_; }
     const ByteSink& sink() const { return sink_; }
     // Flushes first, each time, what other holds: for messages that share a
@@ -80,6 +83,8 @@ public:
 
 private:
     void put_through(std::string_view bytes);
+    // Hands n bytes to the sink, and keeps why that failed.
+    void write_out(const char* src, std::size_t n);
     char* room_after_flush(std::size_t n);
 
     ByteSink& sink_;
@@ -88,6 +93,7 @@ private:
     // fill the buffer, which keeps it to one test; flush() drops what it holds.
     std::size_t used_ = 0;
     bool ok_ = true;
+    int error_ = 0;
     Writer* tied_ = nullptr;
 };
 

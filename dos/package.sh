@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes build/dos/aldomix-filters-1.0.0-dos.zip (or the same in the folder
-# given, where dos/build.sh put the programs): the two programs and a short
-# README in Shift_JIS with CR LF, which DOS's TYPE shows as it is. The files
+# Makes build/dos/aldomix-filters-VERSION-dos.zip (or the same in the folder
+# given, where dos/build.sh put the programs), VERSION the release's, from
+# the file of that name: the two programs and a short README in Shift_JIS
+# with CR LF, which DOS's TYPE shows as it is, its @VERSION@ the same. The files
 # are dated SOURCE_DATE_EPOCH, if set, else a fixed day, so that the zip
 # comes out the same every time.
 set -euo pipefail
@@ -11,8 +12,9 @@ out=${1:-$root/build/dos}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp "$out/TARVOSK.COM" "$out/QORIVEN.COM" "$stage/"
-iconv -f UTF-8 -t CP932 "$root/dos/README.TXT" | sed 's/$/\r/' >"$stage/README.TXT"
-zip="$out/aldomix-filters-1.0.0-dos.zip"
+version=$(cat "$root/VERSION")
+sed "s/@VERSION@/$version/" "$root/dos/README.TXT" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' >"$stage/README.TXT"
+zip="$out/aldomix-filters-$version-dos.zip"
 rm -f "$zip"
 # zip stores the local time: one zone, wherever it runs.
 export TZ=UTC

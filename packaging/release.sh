@@ -22,8 +22,7 @@ fi
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-version=$(sed -n 's/^project(aldomix-filters VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+version=$(cat "$root/VERSION")
 
 # Builds one system's programs from the sources alone (no tests), then its packages.
 package() {  # package PRESET GENERATORS

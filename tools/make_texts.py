@@ -311,10 +311,10 @@ def tables(catalogue):
         "dostext/include/dostext/cause.hpp": cpp_causes(catalogue),
         "dostext/include/dostext/texts_table.hpp": cpp_table(
             catalogue, "common", "dostext::texts", "The texts that both tools say, byte for byte; \\n is written as CR LF."),
-        "deadline/texts_table.hpp": cpp_table(
+        "deadline/include/deadline/texts_table.hpp": cpp_table(
             catalogue, "tarvosk", "tarvosk::texts", "Every text of the deadline countdown, byte for byte. Formats use only %s and\n"
             "// %2s (see dostext::Writer::format); \\n is written as CR LF."),
-        "meeting/texts_table.hpp": cpp_table(
+        "meeting/include/meeting/texts_table.hpp": cpp_table(
             catalogue, "qoriven", "qoriven::texts", "Every text of the meeting extract, byte for byte; \\n is written as CR LF."),
         "dos/texts.h": dos_texts(catalogue),
     }

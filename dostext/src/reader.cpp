@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "dostext/bytes.hpp"
@@ -21,6 +22,7 @@ constexpr auto npos = std::string_view::npos;
 // so searching for them byte by byte never hits the second half of a
 // character.
 LineSpan line_around(std::string_view chunk, std::size_t pos) {
+    assert(pos < chunk.size());
     LineSpan line;
     // Back to the line's start, or to a NUL on the way, which ends its content;
     // no way back from a byte that starts its line, as a marked record's does.
@@ -49,6 +51,7 @@ LineSpan line_around(std::string_view chunk, std::size_t pos) {
 
 LinePart first_line(const Chunk& chunk) {
     const std::string_view bytes = chunk.bytes;
+    assert(!bytes.empty() && (chunk.ends_line || std::memchr(bytes.data(), '\n', bytes.size()) == nullptr));
     LineSpan line;
     if (chunk.ends_line) {
         line = line_around(bytes, 0);
@@ -69,6 +72,8 @@ LineReader::LineReader(ByteSource& source, std::size_t block)
 
 Chunk LineReader::next_chunk() {
     for (;;) {
+        assert(pos_ <= end_ && end_ <= buf_.size());
+        assert(lf_ == npos || (lf_ >= pos_ && lf_ < end_ && buf_.data()[lf_] == '\n'));
         if (lf_ != npos) return hand_out(lf_ + 1, true);
         if (done_) return pos_ < end_ ? hand_out(end_, true) : Chunk{{}, true, true, std::nullopt};
         // A line that fills the whole buffer goes out as a piece, and once it
@@ -81,6 +86,7 @@ Chunk LineReader::next_chunk() {
 }
 
 Chunk LineReader::hand_out(std::size_t stop, bool ends_line) {
+    assert(pos_ < stop && stop <= end_);  // a chunk is never empty
     Chunk chunk{{buf_.data() + pos_, stop - pos_}, !in_line_, ends_line, std::nullopt};
     if (source_.rereadable()) chunk.offset = base_ + pos_;
     in_line_ = !ends_line;

@@ -2,6 +2,7 @@
 #include "dostext/run.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +213,7 @@ bool Run::open(const CommandLine& line) {
 }
 
 int Run::finish() {
+    assert(scan_ && out_);
     const int status = memo_ ? scan_->finish(*out_, err_, texts_.memo_failures, display_name(memo_->path()))
                              : scan_->finish(*out_, err_, texts_.failures);
     if (!memo_ || status != 0) return status;  // the old memo stays; the destructor removes the new file

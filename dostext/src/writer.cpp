@@ -1,6 +1,7 @@
 #include "dostext/writer.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <new>
 
@@ -72,6 +73,7 @@ void Writer::format(const Format& fmt, std::initializer_list<std::string_view> a
         put(piece.literal);
         if (piece.crlf) crlf();
         if (!piece.arg) continue;
+        assert(arg != args.end());  // every %s has its argument
         const std::string_view value = arg != args.end() ? *arg++ : std::string_view{};
         if (value.size() < piece.width) put(std::string_view("  ", piece.width - value.size()));
         put(value);

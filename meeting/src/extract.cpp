@@ -41,6 +41,7 @@ void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Wr
 // and only the line around a candidate is looked at. The key holds no LF or
 // CR, so a candidate never straddles a line end.
 void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
+    assert(!key.empty() && key.find_first_of("\r\n") == std::string_view::npos);
     if (key.size() == 2) {
         // The lines are found in the same search as the key, many a call.
         dostext::LineSpan found[64];
@@ -70,7 +71,9 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
 }
 
 Meetings::Meetings(dostext::Scan& scan, std::string_view key, dostext::Writer& out)
-    : scan_(scan), key_(key), out_(out) {}
+    : scan_(scan), key_(key), out_(out) {
+    assert((key.size() == 1 || key.size() == 2) && key.find_first_of("\r\n") == std::string_view::npos);
+}
 
 void Meetings::scan(const dostext::Chunk& chunk) {
     std::size_t from = 0;

@@ -1,6 +1,7 @@
 #include "meeting/search.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "dostext/bytes.hpp"
 #include "dostext/sjis.hpp"
@@ -27,6 +28,7 @@ constexpr std::size_t lead_span = 32;
 }  // namespace
 
 bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary) {
+    assert(boundary <= pos && pos < s.size());
     const std::size_t before = dostext::rfind_not_lead(s, boundary, pos);
     const std::size_t run_start = before == npos ? boundary : before + 1;
     return (pos - run_start) % 2 == 0;
@@ -35,6 +37,7 @@ bool starts_character(std::string_view s, std::size_t pos, std::size_t boundary)
 std::size_t jstrstr_from_candidate(std::string_view s, std::string_view key, std::size_t candidate,
                                    std::size_t boundary) {
     if (candidate == npos) return npos;
+    assert(!key.empty() && boundary <= candidate && s.compare(candidate, key.size(), key) == 0);
     if (key.size() == 2) {
         // Most candidates follow a byte that is no lead byte, or a short run
         // of them. Past a longer run, or off a boundary, the characters are

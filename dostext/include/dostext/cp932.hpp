@@ -3,6 +3,7 @@
 // decoded to Unicode for a terminal or a console. Only the display uses it:
 // everything the tools read and write stays Shift_JIS bytes.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,7 @@ constexpr char32_t single(unsigned char b) {
 }
 
 inline char32_t pair(unsigned char lead, unsigned char trail) {
+    assert(is_lead(lead) && can_trail(trail));
     const std::size_t row = lead < 0xA0 ? lead - 0x81u : lead - 0xE0u + 31;
     const std::uint16_t c = double_byte[row * trail_count + (trail - 0x40u)];
     return c != 0 ? c : replacement;
@@ -94,6 +96,7 @@ inline void append_utf8(std::string& out, char32_t c) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
     } else {  // the table holds no character beyond U+FFFF
+        assert(c <= 0xFFFF);
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));

@@ -2,6 +2,7 @@
 // A line of a chunk, as the reader's line_around() and the search for the
 // lines that hold a pair give it.
 
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -29,6 +30,7 @@ struct LineSpan {
 // LF or NUL at or past what is looked at is stop: a NUL before end ends its
 // content there.
 constexpr LineSpan line_of(std::string_view chunk, std::size_t start, std::size_t stop, std::size_t end) {
+    assert(start <= stop && stop <= end && end <= chunk.size());
     LineSpan line{start, end, stop, end < chunk.size()};
     if (stop == end) line.content_end = line.raw_end(chunk);
     return line;

@@ -11,6 +11,7 @@
 // A run that ends early by any way, a failure or an exception, leaves the
 // memo file of -o as it was: the destructor removes the unfinished one.
 
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,12 +50,22 @@ public:
     // be opened, standard output is the input, or the memo file is refused.
     bool open(const CommandLine& line);
 
-    Writer& out() { return *out_; }
+    // Of a run that was opened: out(), next_chunk(), scan() and finish().
+    Writer& out() {
+        assert(out_);
+        return *out_;
+    }
     Writer& err() { return err_; }
 
-    std::optional<Chunk> next_chunk() { return scan_->next_chunk(*out_); }
+    std::optional<Chunk> next_chunk() {
+        assert(scan_ && out_);
+        return scan_->next_chunk(*out_);
+    }
     // The scan of an opened run, for a tool that reads a line again.
-    Scan& scan() { return *scan_; }
+    Scan& scan() {
+        assert(scan_);
+        return *scan_;
+    }
 
     // The exit status of a run that was opened: the scan's, and the memo file
     // put in its place only when that is 0.

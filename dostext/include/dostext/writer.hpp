@@ -1,6 +1,7 @@
 #pragma once
 // Buffered output with DOS line ends.
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -66,7 +67,10 @@ public:
         if (n <= buf_.size() - used_) return buf_.data() + used_;
         return room_after_flush(n);
     }
-    void advance(std::size_t n) { used_ += n; }
+    void advance(std::size_t n) {
+        assert(n <= buf_.size() - used_);
+        used_ += n;
+    }
 
     // Hands everything buffered to the sink. False once any write has failed;
     // nothing is written after a failure.

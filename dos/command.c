@@ -187,9 +187,8 @@ int answer(struct command *line)
     }
     if (line->help || line->version) {
         if (line->help)
-            out_text(T_USAGE_1 T_USAGE_2 T_USAGE_3 T_MEMO_LINE_1 T_MEMO_LINE_2 T_OPT_HEAD T_OPT_HELP
-                         T_OPT_VERSION T_OPT_QUIET T_OPT_OUTPUT T_OPT_ENCODING OWN_OPTION_LINES T_OPT_END
-                             T_OPT_STDIN);
+            out_text(T_HELP_1 T_HELP_2 T_HELP_3 T_HELP_4 T_HELP_5 T_OPT_HEAD T_OPT_OUTPUT T_OPT_QUIET
+                         OWN_OPTION_LINES T_OPT_ENCODING T_OPT_END T_OPT_HELP_SLASH T_OPT_VERSION T_OPT_STDIN);
         else
             out_text(T_VERSION);
         if (out_flush()) return 0;

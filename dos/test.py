@@ -70,12 +70,15 @@ class Case:
 
 def dos_help(result):
     """On DOS the text is always the bytes: --help says so in the place
-    of the line for --encoding, which DOS does not take."""
+    of the lines for --encoding, which DOS does not take; and its line for
+    the help names /?, which DOS takes. No line is wider than 80 columns."""
     out, err, status = result
-    dos_line = TEXTS.sjis("common", "opt_encoding", dos=True)
-    line = TEXTS.sjis("common", "opt_encoding").replace(b"\n", b"\r\n")
-    assert line in out, "the Linux build's --help has no --encoding line"
-    return out.replace(line, dos_line.replace(b"\n", b"\r\n")), err, status
+    for name, dos_name in (("opt_encoding", "opt_encoding"), ("opt_help", "opt_help_slash")):
+        line = TEXTS.sjis("common", name).replace(b"\n", b"\r\n")
+        assert line in out, "the Linux build's --help has no line %s" % name
+        out = out.replace(line, TEXTS.sjis("common", dos_name, dos=True).replace(b"\n", b"\r\n"))
+    assert all(len(line) <= 80 for line in out.split(b"\n")), "a line of DOS's --help is wider than 80 columns"
+    return out, err, status
 
 
 def dos_line_end(result):

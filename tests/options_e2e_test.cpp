@@ -114,6 +114,22 @@ TEST_P(OptionsE2E, OptionsStandAnywhereBeforeTheirEndAndGroup) {
     EXPECT_BYTES(memo(tool().banner + substituted(tool().ignored, "-q")), posix.err);
 }
 
+// No line of the help wraps on a terminal of 80 columns, whatever form it
+// takes: the bytes with CR LF, or UTF-8, where a kanji takes three bytes;
+// counted in bytes, CR included, as awk's length counts them.
+TEST_P(OptionsE2E, EveryLineOfTheHelpFitsIn80Columns) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const auto r = support::run_command(
+            dir_.path(), {.command = tool().command, .args = "--help", .prefix = std::string("LC_ALL=") + locale});
+        EXPECT_EQ(r.status, 0);
+        std::size_t start = 0, lines = 0;
+        for (std::size_t lf; (lf = r.out.find('\n', start)) != std::string::npos; start = lf + 1, ++lines)
+            EXPECT_LE(lf - start, 80u) << r.out.substr(start, lf - start);
+        EXPECT_GT(lines, 10u);
+    }
+}
+
 TEST_P(OptionsE2E, SlashQuestionMarkIsHelpOnWindowsOnly) {
     const Tool& t = tool();
     const auto r = run("/?");

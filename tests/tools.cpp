@@ -24,15 +24,21 @@ constexpr char memo_lines[] =
 }  // namespace
 
 std::string Tool::help() const {
-    return usage +
+    return help_head +
            "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名の後にも):\n"
-           "  -h, --help            この説明を表示します\n"
-           "  --version             版を表示します\n"
-           "  -q, --quiet           ﾊﾞﾅｰを表示しません\n"
-           "  -o FILE, --output=FILE  ﾒﾓを FILE に書きます. 終わりまで書けたときだけ元のﾒﾓと置き換えます\n"
-           "  --encoding=auto|sjis|utf-8  表示の文字ｺｰﾄﾞ (auto: UTF-8 の端末とｺﾝｿｰﾙでは読める形に)\n" +
+           "  -o FILE, --output=FILE\n"
+           "                        ﾒﾓを FILE に書きます. 終わりまで\n"
+           "                        書けたときだけ元のﾒﾓと置き換えます\n"
+           "  -q, --quiet           ﾊﾞﾅｰを表示しません\n" +
            own_option_lines +
-           "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まるﾌｧｲﾙ名の前に)\n"
+           "  --encoding=auto|sjis|utf-8\n"
+           "                        表示の文字ｺｰﾄﾞ (auto: UTF-8 の\n"
+           "                        端末とｺﾝｿｰﾙでは読める形に)\n"
+           "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まる\n"
+           "                        ﾌｧｲﾙ名の前に)\n" +
+           (under_wine() ? "  -h, --help, /?        この説明を表示します\n"
+                         : "  -h, --help            この説明を表示します\n") +
+           "  --version             版を表示します\n"
            "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n";
 }
 
@@ -59,9 +65,16 @@ const Tool& tarvosk_tool() {
                              "例:  A>TARVOSK A:\\AD\\AD_SCHED.DAT > E:AD_MEMO5.DAT\n"
                              "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n") +
                  memo_lines,
+        .help_head =
+            "使い方: tarvosk [ｵﾌﾟｼｮﾝ]... ｽｹｼﾞｭｰﾙﾃﾞｰﾀ\n"
+            "重要締切 (* の付いた予定) までの日数をﾒﾓにします.\n"
+            "例:  tarvosk -o AD_MEMO5.DAT AD_SCHED.DAT\n"
+            "  ﾒﾓは終わりまで書けたときだけ置き換わります.\n"
+            "  (> AD_MEMO5.DAT では, 先に空になります)\n\n",
         .own_option_lines =
             "  --today=YYYY-MM-DD    その日を今日として数えます\n"
-            "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n",
+            "  --within=N            N日以内の締切だけを表示します\n"
+            "                        (0 は今日だけ)\n",
         .version = "tarvosk 2.0\n",
         .not_found = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが見つかりません.\n\n",
         .unknown_option = "%s というｵﾌﾟｼｮﾝはありません.\n",
@@ -105,6 +118,12 @@ const Tool& qoriven_tool() {
                              "例:  A>QORIVEN A:\\AD\\AD_SCHED.DAT > E:AD_MEMO1.DAT\n"
                              "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n") +
                  memo_lines,
+        .help_head =
+            "使い方: qoriven [ｵﾌﾟｼｮﾝ]... ｽｹｼﾞｭｰﾙﾃﾞｰﾀ\n"
+            "会議関連の予定 (会 を含む行) をメモにします\n"
+            "例:  qoriven -o AD_MEMO1.DAT AD_SCHED.DAT\n"
+            "  メモは終わりまで書けたときだけ置き換わります\n"
+            "  (> AD_MEMO1.DAT では、先に空になります)\n\n",
         .own_option_lines = "",
         .version = "qoriven 1.0\n",
         .not_found = "ファイルが見つかりません\n",

@@ -22,8 +22,9 @@ struct Expected {
 struct Tool {
     const char* name;
     std::string command;
-    std::string banner;  // readable, as every text below
-    std::string usage;
+    std::string banner;            // readable, as every text below
+    std::string usage;             // with no file named
+    std::string help_head;         // what --help says before the options
     std::string own_option_lines;  // in the list of --help
     std::string version;
     std::string not_found;  // the tool's own words for a file that cannot be opened

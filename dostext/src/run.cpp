@@ -96,9 +96,10 @@ std::optional<int> Run::answer(const CommandLine& line) {
     if (line.help || line.version) {
         Writer out(out_sink_, 4096);
         if (line.help) {
-            for (const auto& part : {texts_.usage, std::span<const Text>(texts::usage_memo_lines),
-                                     std::span<const Text>(texts::options_first), texts_.own_options,
-                                     std::span<const Text>(texts::options_last)})
+            const Text& help_line = slash_question_is_help ? texts::opt_help_slash : texts::opt_help;
+            for (const auto& part : {texts_.help, std::span<const Text>(texts::options_first), texts_.own_options,
+                                     std::span<const Text>(texts::options_last), std::span<const Text>(&help_line, 1),
+                                     std::span<const Text>(texts::options_end)})
                 for (const Text& text : part) out.text(text.sjis);
         } else {
             // For scripts: one line as the system ends its lines.

@@ -12,6 +12,7 @@ inline constexpr dostext::FailureTexts memo_failures{cannot_read, memo_cannot_wr
 inline constexpr dostext::CommandTexts command{
     .banner = banner,
     .usage = usage,
+    .help = help,
     .own_options = options,
     .version = version.sjis,
     .unknown_option = unknown_option,

@@ -27,15 +27,34 @@ inline constexpr Text usage_3{
     "\x81\x41\x8F\x64\x97\x76\x92\xF7\x90\xD8\x93\xFA\x82\xDC\x82\xC5\x82\xCC\x93\xFA\x90\x94"
     "\x82\xF0\n",
     "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、重要締切日までの日数を\n"};
+inline constexpr Text help_1{
+    "\x8E\x67\x82\xA2\x95\xFB: tarvosk [\xB5\xCC\xDF\xBC\xAE\xDD]... \xBD\xB9\xBC\xDE\xAD\xB0\xD9"
+    "\xC3\xDE\xB0\xC0\n",
+    "使い方: tarvosk [ｵﾌﾟｼｮﾝ]... ｽｹｼﾞｭｰﾙﾃﾞｰﾀ\n"};
+inline constexpr Text help_2{
+    "\x8F\x64\x97\x76\x92\xF7\x90\xD8 (* \x82\xCC\x95\x74\x82\xA2\x82\xBD\x97\x5C\x92\xE8) "
+    "\x82\xDC\x82\xC5\x82\xCC\x93\xFA\x90\x94\x82\xF0\xD2\xD3\x82\xC9\x82\xB5\x82\xDC\x82\xB7.\n",
+    "重要締切 (* の付いた予定) までの日数をﾒﾓにします.\n"};
+inline constexpr Text help_3{
+    "\x97\xE1:  tarvosk -o AD_MEMO5.DAT AD_SCHED.DAT\n",
+    "例:  tarvosk -o AD_MEMO5.DAT AD_SCHED.DAT\n"};
+inline constexpr Text help_4{
+    "  \xD2\xD3\x82\xCD\x8F\x49\x82\xED\x82\xE8\x82\xDC\x82\xC5\x8F\x91\x82\xAF\x82\xBD\x82\xC6"
+    "\x82\xAB\x82\xBE\x82\xAF\x92\x75\x82\xAB\x8A\xB7\x82\xED\x82\xE8\x82\xDC\x82\xB7.\n",
+    "  ﾒﾓは終わりまで書けたときだけ置き換わります.\n"};
+inline constexpr Text help_5{
+    "  (> AD_MEMO5.DAT \x82\xC5\x82\xCD, \x90\xE6\x82\xC9\x8B\xF3\x82\xC9\x82\xC8\x82\xE8\x82\xDC"
+    "\x82\xB7)\n\n",
+    "  (> AD_MEMO5.DAT では, 先に空になります)\n\n"};
 inline constexpr Text own_today{
     "  --today=YYYY-MM-DD    \x82\xBB\x82\xCC\x93\xFA\x82\xF0\x8D\xA1\x93\xFA\x82\xC6\x82\xB5"
     "\x82\xC4\x90\x94\x82\xA6\x82\xDC\x82\xB7\n",
     "  --today=YYYY-MM-DD    その日を今日として数えます\n"};
 inline constexpr Text own_within{
     "  --within=N            N\x93\xFA\x88\xC8\x93\xE0\x82\xCC\x92\xF7\x90\xD8\x82\xBE\x82\xAF"
-    "\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7 (0 \x82\xCD\x8D\xA1\x93\xFA\x82\xBE\x82\xAF"
-    ")\n",
-    "  --within=N            N日以内の締切だけを表示します (0 は今日だけ)\n"};
+    "\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\n                        (0 \x82\xCD"
+    "\x8D\xA1\x93\xFA\x82\xBE\x82\xAF)\n",
+    "  --within=N            N日以内の締切だけを表示します\n                        (0 は今日だけ)\n"};
 inline constexpr Text version{
     "tarvosk 2.0",
     "tarvosk 2.0"};
@@ -184,19 +203,21 @@ inline constexpr Text why_too_many_links{
     "ﾘﾝｸが多すぎます"};
 
 inline constexpr Text usage[] = {usage_1, usage_2, usage_3};
+inline constexpr Text help[] = {help_1, help_2, help_3, help_4, help_5};
 inline constexpr Text options[] = {own_today, own_within};
 inline constexpr Text mes[] = {mes_0, mes_1, mes_2};
 // Indexed by dostext::Cause.
 inline constexpr Text causes[] = {why_not_found, why_no_permission, why_folder, why_disk_full,
     why_read_only, why_name_too_long, why_too_many_links};
 // Every text above, for the test that holds each to its readable form.
-inline constexpr Text all[] = {banner, usage_1, usage_2, usage_3, own_today, own_within, version,
-    not_found, cannot_read, cannot_write, memo_cannot_write, no_memory, bad_month, heading, mes_0,
-    mes_1, mes_2, label_line, countdown_line, zen_digits, zen_space, unknown_option, missing_value,
-    see_help, ignored, bad_today, bad_within, bad_encoding, cause_not_found, cause_no_permission,
-    cause_folder, cause_other, looks_like_utf8, no_clock, same_as_output, output_is_input,
-    output_is_folder, cannot_create, cannot_replace, interrupted, why_not_found, why_no_permission,
-    why_folder, why_disk_full, why_read_only, why_name_too_long, why_too_many_links};
+inline constexpr Text all[] = {banner, usage_1, usage_2, usage_3, help_1, help_2, help_3, help_4,
+    help_5, own_today, own_within, version, not_found, cannot_read, cannot_write, memo_cannot_write,
+    no_memory, bad_month, heading, mes_0, mes_1, mes_2, label_line, countdown_line, zen_digits,
+    zen_space, unknown_option, missing_value, see_help, ignored, bad_today, bad_within,
+    bad_encoding, cause_not_found, cause_no_permission, cause_folder, cause_other, looks_like_utf8,
+    no_clock, same_as_output, output_is_input, output_is_folder, cannot_create, cannot_replace,
+    interrupted, why_not_found, why_no_permission, why_folder, why_disk_full, why_read_only,
+    why_name_too_long, why_too_many_links};
 
 }  // namespace tarvosk::texts
 

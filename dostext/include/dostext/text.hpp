@@ -54,6 +54,7 @@ struct FailureTexts {
 struct CommandTexts {
     const Text& banner;
     std::span<const Text> usage;        // then texts::usage_memo_lines
+    std::span<const Text> help;         // what --help says before the options
     std::span<const Text> own_options;  // the tool's lines in the list of --help
     std::string_view version;           // "name version", ASCII
     const Text& unknown_option;         // %s: the argument

@@ -21,43 +21,49 @@ inline constexpr Text memo_line_2{
 inline constexpr Text opt_head{
     "\xB5\xCC\xDF\xBC\xAE\xDD (\xCC\xA7\xB2\xD9\x96\xBC\x82\xCC\x8C\xE3\x82\xC9\x82\xE0):\n",
     "ｵﾌﾟｼｮﾝ (ﾌｧｲﾙ名の後にも):\n"};
-inline constexpr Text opt_help{
-    "  -h, --help            \x82\xB1\x82\xCC\x90\xE0\x96\xBE\x82\xF0\x95\x5C\x8E\xA6\x82\xB5"
-    "\x82\xDC\x82\xB7\n",
-    "  -h, --help            この説明を表示します\n"};
-inline constexpr Text opt_version{
-    "  --version             \x94\xC5\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\n",
-    "  --version             版を表示します\n"};
+inline constexpr Text opt_output{
+    "  -o FILE, --output=FILE\n                        \xD2\xD3\x82\xF0 FILE \x82\xC9\x8F\x91"
+    "\x82\xAB\x82\xDC\x82\xB7. \x8F\x49\x82\xED\x82\xE8\x82\xDC\x82\xC5\n                        "
+    "\x8F\x91\x82\xAF\x82\xBD\x82\xC6\x82\xAB\x82\xBE\x82\xAF\x8C\xB3\x82\xCC\xD2\xD3\x82\xC6"
+    "\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\n",
+    "  -o FILE, --output=FILE\n                        ﾒﾓを FILE に書きます. 終わりまで\n                        書けたときだけ元のﾒﾓと置き換えます\n"};
 inline constexpr Text opt_quiet{
     "  -q, --quiet           \xCA\xDE\xC5\xB0\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB9"
     "\x82\xF1\n",
     "  -q, --quiet           ﾊﾞﾅｰを表示しません\n"};
-inline constexpr Text opt_output{
-    "  -o FILE, --output=FILE  \xD2\xD3\x82\xF0 FILE \x82\xC9\x8F\x91\x82\xAB\x82\xDC\x82\xB7. "
-    "\x8F\x49\x82\xED\x82\xE8\x82\xDC\x82\xC5\x8F\x91\x82\xAF\x82\xBD\x82\xC6\x82\xAB\x82\xBE"
-    "\x82\xAF\x8C\xB3\x82\xCC\xD2\xD3\x82\xC6\x92\x75\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\n",
-    "  -o FILE, --output=FILE  ﾒﾓを FILE に書きます. 終わりまで書けたときだけ元のﾒﾓと置き換えます\n"};
 inline constexpr Text opt_encoding{
-    "  --encoding=auto|sjis|utf-8  \x95\x5C\x8E\xA6\x82\xCC\x95\xB6\x8E\x9A\xBA\xB0\xC4\xDE (auto"
-    ": UTF-8 \x82\xCC\x92\x5B\x96\x96\x82\xC6\xBA\xDD\xBF\xB0\xD9\x82\xC5\x82\xCD\x93\xC7\x82\xDF"
-    "\x82\xE9\x8C\x60\x82\xC9)\n",
-    "  --encoding=auto|sjis|utf-8  表示の文字ｺｰﾄﾞ (auto: UTF-8 の端末とｺﾝｿｰﾙでは読める形に)\n"};
+    "  --encoding=auto|sjis|utf-8\n                        \x95\x5C\x8E\xA6\x82\xCC\x95\xB6"
+    "\x8E\x9A\xBA\xB0\xC4\xDE (auto: UTF-8 \x82\xCC\n                        \x92\x5B\x96\x96"
+    "\x82\xC6\xBA\xDD\xBF\xB0\xD9\x82\xC5\x82\xCD\x93\xC7\x82\xDF\x82\xE9\x8C\x60\x82\xC9)\n",
+    "  --encoding=auto|sjis|utf-8\n                        表示の文字ｺｰﾄﾞ (auto: UTF-8 の\n                        端末とｺﾝｿｰﾙでは読める形に)\n"};
 inline constexpr Text opt_end{
     "  --                    \xB5\xCC\xDF\xBC\xAE\xDD\x82\xCC\x8F\x49\x82\xED\x82\xE8 (- \x82\xC5"
-    "\x8E\x6E\x82\xDC\x82\xE9\xCC\xA7\xB2\xD9\x96\xBC\x82\xCC\x91\x4F\x82\xC9)\n",
-    "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まるﾌｧｲﾙ名の前に)\n"};
+    "\x8E\x6E\x82\xDC\x82\xE9\n                        \xCC\xA7\xB2\xD9\x96\xBC\x82\xCC\x91\x4F"
+    "\x82\xC9)\n",
+    "  --                    ｵﾌﾟｼｮﾝの終わり (- で始まる\n                        ﾌｧｲﾙ名の前に)\n"};
+inline constexpr Text opt_help{
+    "  -h, --help            \x82\xB1\x82\xCC\x90\xE0\x96\xBE\x82\xF0\x95\x5C\x8E\xA6\x82\xB5"
+    "\x82\xDC\x82\xB7\n",
+    "  -h, --help            この説明を表示します\n"};
+inline constexpr Text opt_help_slash{
+    "  -h, --help, /?        \x82\xB1\x82\xCC\x90\xE0\x96\xBE\x82\xF0\x95\x5C\x8E\xA6\x82\xB5"
+    "\x82\xDC\x82\xB7\n",
+    "  -h, --help, /?        この説明を表示します\n"};
+inline constexpr Text opt_version{
+    "  --version             \x94\xC5\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\n",
+    "  --version             版を表示します\n"};
 inline constexpr Text opt_stdin{
     "  \xCC\xA7\xB2\xD9\x96\xBC\x82\xF0 - \x82\xC6\x82\xB7\x82\xE9\x82\xC6\x95\x57\x8F\x80"
     "\x93\xFC\x97\xCD\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\n",
     "  ﾌｧｲﾙ名を - とすると標準入力を読みます\n"};
 
 inline constexpr Text usage_memo_lines[] = {memo_line_1, memo_line_2};
-inline constexpr Text options_first[] = {opt_head, opt_help, opt_version, opt_quiet, opt_output,
-    opt_encoding};
-inline constexpr Text options_last[] = {opt_end, opt_stdin};
+inline constexpr Text options_first[] = {opt_head, opt_output, opt_quiet};
+inline constexpr Text options_last[] = {opt_encoding, opt_end};
+inline constexpr Text options_end[] = {opt_version, opt_stdin};
 // Every text above, for the test that holds each to its readable form.
-inline constexpr Text all[] = {memo_line_1, memo_line_2, opt_head, opt_help, opt_version, opt_quiet,
-    opt_output, opt_encoding, opt_end, opt_stdin};
+inline constexpr Text all[] = {memo_line_1, memo_line_2, opt_head, opt_output, opt_quiet,
+    opt_encoding, opt_end, opt_help, opt_help_slash, opt_version, opt_stdin};
 
 }  // namespace dostext::texts
 

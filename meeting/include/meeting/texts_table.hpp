@@ -25,6 +25,25 @@ inline constexpr Text usage_3{
     "\x81\x41\x89\xEF\x8B\x63\x8A\xD6\x98\x41\x82\xCC\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0"
     "\x82\xF0\n",
     "\n★Aldomixのｽｹｼﾞｭｰﾙﾃﾞｰﾀを読込み、会議関連のｽｹｼﾞｭｰﾙﾃﾞｰﾀを\n"};
+inline constexpr Text help_1{
+    "\x8E\x67\x82\xA2\x95\xFB: qoriven [\xB5\xCC\xDF\xBC\xAE\xDD]... \xBD\xB9\xBC\xDE\xAD\xB0\xD9"
+    "\xC3\xDE\xB0\xC0\n",
+    "使い方: qoriven [ｵﾌﾟｼｮﾝ]... ｽｹｼﾞｭｰﾙﾃﾞｰﾀ\n"};
+inline constexpr Text help_2{
+    "\x89\xEF\x8B\x63\x8A\xD6\x98\x41\x82\xCC\x97\x5C\x92\xE8 (\x89\xEF \x82\xF0\x8A\xDC\x82\xDE"
+    "\x8D\x73) \x82\xF0\x83\x81\x83\x82\x82\xC9\x82\xB5\x82\xDC\x82\xB7\n",
+    "会議関連の予定 (会 を含む行) をメモにします\n"};
+inline constexpr Text help_3{
+    "\x97\xE1:  qoriven -o AD_MEMO1.DAT AD_SCHED.DAT\n",
+    "例:  qoriven -o AD_MEMO1.DAT AD_SCHED.DAT\n"};
+inline constexpr Text help_4{
+    "  \x83\x81\x83\x82\x82\xCD\x8F\x49\x82\xED\x82\xE8\x82\xDC\x82\xC5\x8F\x91\x82\xAF\x82\xBD"
+    "\x82\xC6\x82\xAB\x82\xBE\x82\xAF\x92\x75\x82\xAB\x8A\xB7\x82\xED\x82\xE8\x82\xDC\x82\xB7\n",
+    "  メモは終わりまで書けたときだけ置き換わります\n"};
+inline constexpr Text help_5{
+    "  (> AD_MEMO1.DAT \x82\xC5\x82\xCD\x81\x41\x90\xE6\x82\xC9\x8B\xF3\x82\xC9\x82\xC8\x82\xE8"
+    "\x82\xDC\x82\xB7)\n\n",
+    "  (> AD_MEMO1.DAT では、先に空になります)\n\n"};
 inline constexpr Text version{
     "qoriven 1.0",
     "qoriven 1.0"};
@@ -141,16 +160,18 @@ inline constexpr Text why_too_many_links{
     "リンクが多すぎます"};
 
 inline constexpr Text usage[] = {usage_1, usage_2, usage_3};
+inline constexpr Text help[] = {help_1, help_2, help_3, help_4, help_5};
 // Indexed by dostext::Cause.
 inline constexpr Text causes[] = {why_not_found, why_no_permission, why_folder, why_disk_full,
     why_read_only, why_name_too_long, why_too_many_links};
 // Every text above, for the test that holds each to its readable form.
-inline constexpr Text all[] = {banner, usage_1, usage_2, usage_3, version, not_found, cannot_read,
-    cannot_write, memo_cannot_write, no_memory, changed, key, unknown_option, missing_value,
-    see_help, ignored, bad_encoding, cause_not_found, cause_no_permission, cause_folder,
-    cause_other, looks_like_utf8, same_as_output, output_is_input, output_is_folder, cannot_create,
-    cannot_replace, interrupted, why_not_found, why_no_permission, why_folder, why_disk_full,
-    why_read_only, why_name_too_long, why_too_many_links};
+inline constexpr Text all[] = {banner, usage_1, usage_2, usage_3, help_1, help_2, help_3, help_4,
+    help_5, version, not_found, cannot_read, cannot_write, memo_cannot_write, no_memory, changed,
+    key, unknown_option, missing_value, see_help, ignored, bad_encoding, cause_not_found,
+    cause_no_permission, cause_folder, cause_other, looks_like_utf8, same_as_output,
+    output_is_input, output_is_folder, cannot_create, cannot_replace, interrupted, why_not_found,
+    why_no_permission, why_folder, why_disk_full, why_read_only, why_name_too_long,
+    why_too_many_links};
 
 }  // namespace qoriven::texts
 // clang-format on

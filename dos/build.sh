@@ -11,11 +11,15 @@ build() {  # build PROGRAM.COM SOURCES... [-DNAME]
   local program=$1 said
   shift
   said=$(bcc -Md -ansi -O -o "$out/$program" "$@" 2>&1) || { echo "$said"; exit 1; }
+  # start.c takes the place of the C library's start. ld86 links a library
+  # member for every name that is asked for, defined already or not, and
+  # keeps the first definition: these warnings, and only these, are meant.
+  said=$(printf '%s' "$said" | grep -v -E '^ld86: warning: (___cstartup|_exit|___psp|___envseg|___cleanup) redefined in file [^ ]*libdos\.a\(dos_start\.o\); using definition in [^ ]*$' || true)
   if [ -n "$said" ]; then echo "$said"; exit 1; fi
 }
 # What both tools link, one idea a file; doscall.c is the DOS calls of
 # every program here.
-common="doscall.c console.c input.c command.c memo.c utf8.c"
+common="start.c doscall.c console.c input.c command.c memo.c utf8.c"
 build TARVOSK.COM -DTARVOSK tarvosk.c $common
 build QORIVEN.COM -DQORIVEN qoriven.c $common
 build RUNNER.COM runner.c doscall.c

@@ -17,7 +17,8 @@
  * its Nth call (int 23h raised there, as DOS does with BREAK ON), and
  * "E F N C" a critical error of code C at its Nth call of function F (hex;
  * int 24h raised as DOS raises it for drive A:, and the call failed with
- * error 83 when the handler answers Fail). */
+ * error 83 when the handler answers Fail). "M K" runs the program with K
+ * KB of memory free, the rest taken away for the run. */
 
 #include <string.h>
 
@@ -196,11 +197,44 @@ static unsigned number(char **p, int base)
     return n;
 }
 
+/* The block that holds the memory a case takes away; 0: none. */
+static unsigned eaten;
+
+#asm
+! void give_back(void): frees the block of eaten
+export _give_back
+_give_back:
+	push	es
+	mov	es,[_eaten]
+	mov	ah,#$49 ! 49h free a block
+	int	$21
+	pop	es
+	ret
+#endasm
+void give_back();
+
+/* Leaves kb KB free: the largest block less that, taken away. */
+static void eat_memory(unsigned kb)
+{
+    unsigned largest;
+    dos_r.h.ah = 0x48; /* 48h allocate: with FFFFh paragraphs, the largest */
+    dos_r.x.bx = 0xFFFF;
+    dos_call();
+    largest = dos_r.x.bx;
+    if (largest <= kb * 64) return;
+    dos_r.h.ah = 0x48;
+    dos_r.x.bx = largest - kb * 64;
+    if (dos_call() == 0) eaten = dos_r.x.ax;
+}
+
 /* Arms the fault of a case. */
 static void arm(char *fault)
 {
     fault_left = fault_ah = fault_code = 0;
-    if (*fault == 'B') {
+    if (*fault == 'M') {
+        ++fault;
+        eat_memory(number(&fault, 10));
+    } else if (*fault == 'B') {
         ++fault;
         fault_left = number(&fault, 10);
     } else if (*fault == 'E') {
@@ -306,6 +340,8 @@ static void one_case(char *line)
     if (hooked) hook(1);
     status = run(field[2], field[5], field[7]);
     if (hooked) hook(0);
+    if (eaten) give_back();
+    eaten = 0;
 
     for (k = 0; k < 3; ++k) {
         force(saved[k], k);

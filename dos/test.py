@@ -48,7 +48,7 @@ class Case:
 
     def __init__(self, group, tool, args, files=None, stdin=None, stdout=None, memos=(), folder=None,
                  linux_prefix="", expect=None, expect_files=None, note="", full_disk=False, env=None, fault="",
-                 outcomes=None):
+                 outcomes=None, old_dos=False):
         self.group, self.tool, self.args = group, tool, list(args)
         self.env = env or {}  # added to the environment, on both sides
         self.files = files or {}
@@ -63,6 +63,7 @@ class Case:
         # The results that pass, from the expected one: where a fault may
         # come before or after the run has done its work.
         self.outcomes = outcomes
+        self.old_dos = old_dos  # under DOS 2.11 (dosbox's VER SET)
         self.name = self.dir = None
 
 
@@ -319,6 +320,20 @@ def dos_machine_cases():
                               expect=lambda r, said=said: (b"", said, 1),
                               expect_files={"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]},
                               note="critical error %d at call %d of %sh" % (code, n, function)))
+    # Before anything is read: DOS 2, and too little memory for the
+    # program's block (the runner leaves that much free).
+    for tool in ("tarvosk", "qoriven"):
+        kept = {"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]}
+        for args in (["-q", "-o", "M/MEMO.DAT", "S.DAT"], ["S.DAT"], ["--version"]):
+            cases.append(Case("dos 2, memory", tool, args, dict(s), memos=memo, folder="M", old_dos=True,
+                              expect=lambda r, t=tool: (b"", told(t, "dos_too_old"), 1), expect_files=kept,
+                              note="under DOS 2.11"))
+        for kb in (20, 37, 40):
+            cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo,
+                              folder="M", fault="M %d" % kb, expect=lambda r, t=tool: (b"", told(t, "no_memory"), 1),
+                              expect_files=kept, note="%d KB free" % kb))
+        cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
+                          fault="M 44", note="44 KB free"))
     return cases
 
 
@@ -602,18 +617,21 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
         expected = list(pool.map(expect, cases))
 
-    lines = []
+    lines, old_dos_lines = [], []
     for c in cases:
         os.makedirs(os.path.join(dos_root, c.dir), exist_ok=True)
         place(os.path.join(dos_root, c.dir), c.files)
         program = {"tarvosk": "C:\\TARVOSK.COM", "qoriven": "C:\\QORIVEN.COM"}[c.tool]
         words = " ".join("%s=%s" % item for item in sorted(c.env.items()))
-        lines.append("|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", words, c.fault,
-                               " ".join(c.args)]))
-    with open(os.path.join(dos_root, "CASES.TXT"), "wb") as f:
-        f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+        (old_dos_lines if c.old_dos else lines).append(
+            "|".join([c.name, c.dir, program, c.stdin or "", c.stdout or "", words, c.fault, " ".join(c.args)]))
+    for name, listed in (("CASES.TXT", lines), ("OLDDOS.TXT", old_dos_lines)):
+        with open(os.path.join(dos_root, name), "wb") as f:
+            f.write(("\r\n".join(listed) + "\r\n").encode("latin-1"))
     with open(os.path.join(dos_root, "RUN.BAT"), "wb") as f:
         f.write(b"RUNNER.COM CASES.TXT\r\n")
+        if old_dos_lines:
+            f.write(b"VER SET 2 11\r\nRUNNER.COM OLDDOS.TXT\r\nVER SET 5 0\r\n")
         if small_disk:
             # The small disk is gone with the emulator: what it holds is
             # kept on C:.

@@ -161,6 +161,12 @@ void parse_command(int argc, char **argv, struct command *line, int own)
             }
             value = argv[++i];
         }
+        /* An empty name is no memo: as a missing value, before anything
+         * is read. */
+        if (o->id == O_OUTPUT && !*value) {
+            problem(line, text, 1);
+            continue;
+        }
         take(line, o, value);
     }
 }

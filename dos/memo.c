@@ -64,11 +64,6 @@ int memo_open(const char *path, const char *input)
     unsigned attributes;
     static char full_memo[128], full_input[128];
     int e, k;
-    /* As the main build: no such file, before anything is read. */
-    if (!*path) {
-        say_with(T_CANNOT_CREATE, path, T_WHY_NOT_FOUND);
-        return 0;
-    }
     if (strlen(path) >= sizeof memo_path - 1) {
         say_with(T_CANNOT_CREATE, path, T_WHY_NAME_TOO_LONG);
         return 0;

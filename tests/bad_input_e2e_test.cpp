@@ -93,6 +93,27 @@ TEST_P(BadInputE2E, LoneLeadByteAtTheEndOfALineAndOfTheFile) {
         << support::hex(r.out);
 }
 
+// Each byte at an edge of Shift_JIS's byte classes before 会, twice, after
+// it and as the file's last byte, in records for today: both tools as the
+// models say, whose lead ranges are their own. The deadline copies each text
+// as it stands; the extract copies the line with the byte once before 会
+// only where the byte is no lead byte.
+TEST_P(BadInputE2E, BoundaryBytesAroundTheKey) {
+    const std::string marked = local_today().field + " 10:00 *";
+    std::string file;
+    for (const auto& [x, lead] : support::boundary_bytes) {
+        const std::string b(1, x);
+        file += marked + b + sjis("会") + "\r\n" + marked + b + b + sjis("会") + "\r\n" + today_kai(b + "\r\n");
+    }
+    expect_models(file + today_kai("\xFC"));
+    if (GetParam()->is_deadline()) return;
+    const auto r = support::run_command(dir_.path(), GetParam()->command, "AD_SCHED.DAT");
+    for (const auto& [x, lead] : support::boundary_bytes) {
+        const std::string line = marked + std::string(1, x) + sjis("会") + "\r\n";
+        EXPECT_EQ(r.out.find(line) == std::string::npos, lead) << support::hex(line);
+    }
+}
+
 TEST_P(BadInputE2E, RandomBytes) {
     std::mt19937 rng(4);
     std::string file;

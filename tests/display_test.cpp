@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dostext/cp932.hpp"
+#include "reference.hpp"
 #include "support.hpp"
 
 namespace {
@@ -45,14 +46,14 @@ TEST(Cp932, EveryCodeIsWhatIconvMakesOfItOrOneReplacement) {
     int defined = 0;
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        if (dostext::is_lead(static_cast<unsigned char>(b))) continue;
+        if (support::plain_is_lead(byte[0])) continue;
         const auto expected = iconv_utf8(byte);
         EXPECT_BYTES(expected ? *expected : fffd, to_utf8(byte)) << "byte " << support::hex(byte);
     }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!dostext::is_lead(static_cast<unsigned char>(lead))) continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F) continue;
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!support::plain_is_lead(static_cast<char>(lead))) continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            if (!support::plain_can_trail(static_cast<char>(trail))) continue;
             const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             const auto expected = iconv_utf8(pair);
             defined += expected.has_value();

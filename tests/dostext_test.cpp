@@ -20,6 +20,7 @@
 #include "dostext/writer.hpp"
 #include "fakes.hpp"
 #include "lines.hpp"
+#include "reference.hpp"
 #include "support.hpp"
 
 namespace {
@@ -860,16 +861,121 @@ TEST_P(ByteSearchesTest, DigestBlocks) {
     }
 }
 
+// Texts for the boundary bytes: each byte alone in runs of every length
+// across the steps, and once, twice or three times before 89 EF (whose both
+// halves are lead bytes), just after an LF or not, at every place of the
+// first steps and around the 64-byte ones.
+std::vector<std::string> boundary_texts(char x) {
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 140; length += length < 70 ? 1 : 7) texts.emplace_back(length, x);
+    for (const std::size_t k : {1, 2, 3})
+        for (const bool after_lf : {false, true})
+            for (std::size_t at = 0; at < 140; at += at < 70 || (at > 120 && at < 134) ? 1 : 5) {
+                std::string t(at, 'y');
+                if (after_lf && at > 0) t.back() = '\n';
+                t.append(k, x);
+                t += "\x89\xEF";
+                t.append(t.size() % 3 == 0 ? 1 : 70, 'y');
+                texts.push_back(t);
+            }
+    return texts;
+}
+
+// What each search must find, as the model walks the text: characters read
+// from s's first byte by the model's own lead ranges.
+std::size_t model_pair_at_character(std::string_view s, char a, char b) {
+    for (std::size_t i = 0; i + 1 < s.size(); i += support::plain_is_lead(s[i]) ? 2 : 1)
+        if (s[i] == a && s[i + 1] == b) return i;
+    return std::string_view::npos;
+}
+
+std::size_t model_rfind_not_lead(std::string_view s) {
+    for (std::size_t i = s.size(); i > 0; --i)
+        if (!support::plain_is_lead(s[i - 1])) return i - 1;
+    return std::string_view::npos;
+}
+
+// The lines of a text without CR or NUL that hold a followed by b where a
+// character starts, read from the line's start.
+std::vector<dostext::LineSpan> model_lines_with_pair(std::string_view s, char a, char b) {
+    std::vector<dostext::LineSpan> lines;
+    for (std::size_t start = 0; start < s.size();) {
+        const std::size_t lf = s.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? s.size() : lf;
+        if (model_pair_at_character(s.substr(start, end - start), a, b) != std::string_view::npos)
+            lines.push_back({start, end, end, end < s.size()});
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Every search of every set, the plain one included, over the bytes at the
+// edges of Shift_JIS's byte classes, against the model, which spells the
+// lead ranges itself: a lead range one off, or a comparison of signed bytes,
+// shows here whatever the sets agree on among themselves.
+TEST_P(ByteSearchesTest, BoundaryBytesAgainstTheModel) {
+    const auto& set = *GetParam();
+    for (const auto& boundary : support::boundary_bytes) {
+        const char x = boundary.byte;
+        for (const std::string& s : boundary_texts(x)) {
+            SCOPED_TRACE(support::hex(s));
+            const std::size_t n = s.size();
+            const std::string either{x, '\n'};
+            ASSERT_EQ(set.find_either(s, 0, x, '\n'), s.find_first_of(either));
+            ASSERT_EQ(set.rfind_either(s, 0, n, x, '\n'), s.find_last_of(either));
+            ASSERT_EQ(set.count_byte(s, 0, n, x), static_cast<std::size_t>(std::count(s.begin(), s.end(), x)));
+            ASSERT_EQ(set.find_pair(s, 0, x, '\x89'), s.find(std::string{x, '\x89'}));
+            ASSERT_EQ(set.find_pair_at_character(s, 0, '\x89', '\xEF'), model_pair_at_character(s, '\x89', '\xEF'));
+            ASSERT_EQ(set.rfind_not_lead(s, 0, n), model_rfind_not_lead(s));
+            dostext::LineSpan found[256];
+            const std::size_t count =
+                set.find_lines_with_pair(s, 0, '\x89', '\xEF', std::span<dostext::LineSpan>(found));
+            ASSERT_EQ(std::vector<dostext::LineSpan>(found, found + count), model_lines_with_pair(s, '\x89', '\xEF'));
+            std::size_t hits[256];
+            std::size_t xs = 0;
+            std::vector<std::size_t> spaced;
+            for (std::size_t p = 0; p + 2 < n; ++p)
+                if (s[p] == x && s[p + 2] == '\xEF') spaced.push_back(p);
+            const std::size_t got = set.count_spaced_pairs(s, 0, x, '\xEF', 2, std::span<std::size_t>(hits), xs);
+            ASSERT_EQ(std::vector<std::size_t>(hits, hits + got), spaced);
+            ASSERT_EQ(xs, static_cast<std::size_t>(std::count(s.begin(), s.end(), x)));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySetThisProcessorRuns, ByteSearchesTest,
                          testing::ValuesIn(dostext::runnable_searches().begin(), dostext::runnable_searches().end()),
                          [](const testing::TestParamInfo<const dostext::ByteSearches*>& info) {
                              return std::string(info.param->name);
                          });
 
+// The widest set this build has that the processor runs, as the compiler's
+// own test of the processor says, apart from how the searches choose: AVX2
+// and AVX-512BW each with the BMI steps they use.
+std::string_view widest_set_this_processor_runs() {
+#if DOSTEXT_HAVE_AVX2
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+#endif
+#if DOSTEXT_HAVE_AVX512
+    if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("bmi2"))
+        return "avx512";
+#endif
+#if DOSTEXT_HAVE_AVX2
+    if (avx2) return "avx2";
+#endif
+#if defined(__x86_64__) || defined(__SSE2__)
+    return "sse2";
+#else
+    return "plain";
+#endif
+}
+
 TEST(ByteSearches, TheChosenSetIsTheWidestThisProcessorRuns) {
     // The choice is made at the first search, whichever it is.
     EXPECT_EQ(dostext::count_byte("a\nb\n", 0, 4, '\n'), 2u);
-    EXPECT_EQ(&dostext::chosen_searches(), dostext::runnable_searches().back());
+    EXPECT_EQ(dostext::chosen_searches().name, widest_set_this_processor_runs());
     EXPECT_EQ(dostext::runnable_searches().front(), &dostext::searches::plain);
 }
 

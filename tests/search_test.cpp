@@ -219,6 +219,35 @@ TEST(Extract, TheSameWhenLinesComeInPieces) {
     }
 }
 
+// Each byte at an edge of Shift_JIS's byte classes before 会: a lead byte
+// takes 会's first half with it, any other byte ends a character; two of
+// them make a character or two that end. Through the search, the extract of
+// a chunk, and lines that come in pieces as short as a byte, so that a piece
+// ends in the byte, held or read again.
+TEST(Extract, BoundaryBytesBeforeKai) {
+    for (const auto& [x, lead] : support::boundary_bytes) {
+        const std::string once = std::string(1, x) + kai, twice = std::string(2, x) + kai;
+        SCOPED_TRACE(support::hex(once));
+        EXPECT_EQ(jstrstr(once, kai), lead ? npos : 1u);
+        EXPECT_EQ(jstrstr(twice, kai), 2u);
+        EXPECT_EQ(jstrstr(kai + x, kai), 0u);
+        const std::string file = once + "\r\n" + twice + "\r\n" + kai + x + "\r\n";
+        const std::string expected = (lead ? "" : once + "\r\n") + twice + "\r\n" + kai + x + "\r\n";
+        support::StringSink sink;
+        {
+            dostext::Writer out(sink);
+            qoriven::extract(file, kai, out);
+        }
+        EXPECT_BYTES(expected, sink.data);
+        for (const std::size_t block : {1, 2, 3}) {
+            for (const bool again : {false, true}) {
+                support::MemorySource source(file, 1, again);
+                EXPECT_BYTES(expected, extract_all(source, block).out) << "block " << block;
+            }
+        }
+    }
+}
+
 // A regular file that another program changes while it is read: the bytes
 // read again are not the bytes read first.
 class ChangingSource final : public dostext::ByteSource {

@@ -8,9 +8,37 @@
 #include <string_view>
 #include <vector>
 
-#include "dostext/sjis.hpp"
-
 namespace support {
+
+// The first bytes of Shift_JIS's two-byte characters, written out here and
+// not taken from the code under test, so that a range it has wrong shows.
+constexpr bool plain_is_lead(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+// What may follow a lead byte in a character: 0x40 to 0xFC but 0x7F.
+constexpr bool plain_can_trail(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// The bytes at the edges of those ranges (and of ASCII and of the signed
+// bytes), each with whether it leads a character: where a range or a
+// comparison of the code is one off. Tests run every search and both tools
+// over them.
+struct BoundaryByte {
+    char byte;
+    bool lead;
+};
+inline constexpr BoundaryByte boundary_bytes[] = {
+    {'\x7F', false}, {'\x80', false}, {'\x81', true}, {'\x9F', true},  {'\xA0', false}, {'\xDF', false},
+    {'\xE0', true},  {'\xEF', true},  {'\xFC', true}, {'\xFD', false}, {'\xFF', false},
+};
+static_assert([] {
+    for (const auto& b : boundary_bytes)
+        if (plain_is_lead(b.byte) != b.lead) return false;
+    return true;
+}());
 
 // jstrstr as the host's programs did it: walk the string from its first byte,
 // a lead byte taking the next byte with it, and compare the key at every
@@ -18,7 +46,7 @@ namespace support {
 inline std::size_t plain_jstrstr(std::string_view s, std::string_view key) {
     if (s.empty() || key.empty() || s.size() < key.size()) return std::string_view::npos;
     const std::size_t last = s.size() - key.size();
-    for (std::size_t p = 0; p <= last; p += dostext::is_lead(s[p]) ? 2 : 1)
+    for (std::size_t p = 0; p <= last; p += plain_is_lead(s[p]) ? 2 : 1)
         if (s.compare(p, key.size(), key) == 0) return p;
     return std::string_view::npos;
 }

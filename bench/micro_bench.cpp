@@ -138,7 +138,9 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
             case Search::lines_with_pair: {
                 std::array<dostext::LineSpan, 64> lines;
                 for (std::size_t from = 0;;) {
-                    const std::size_t n = set->find_lines_with_pair(input, from, '\x89', '\xEF', lines);
+                    std::size_t stopped = std::string_view::npos;
+                    const std::size_t n =
+                        set->find_lines_with_pair(input, from, '\x89', '\xEF', '\x1a', lines, stopped);
                     hits += n;
                     if (n < lines.size()) break;
                     from = lines[n - 1].end + 1;

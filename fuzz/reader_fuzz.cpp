@@ -1,6 +1,7 @@
 // The line reader on any bytes, at a block and read size taken from the
 // input: the lines joined with their ends give back the input up to its
-// Ctrl-Z, with only the CR of each CR LF gone.
+// Ctrl-Z, with only the CR of each CR LF gone, whether the reader looks for
+// the Ctrl-Z itself or leaves it to the scan.
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     support::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
-    support::LineCursor cursor(reader);
+    support::LineCursor cursor(reader, data[0] >= 128);
     std::string joined;
     bool ended = false;  // a line without LF can only be the last
     support::Line line;

@@ -69,10 +69,11 @@ void PrintTo(const ReadLine& l, std::ostream* os) {
     *os << "{" << support::hex(l.raw) << (l.has_lf ? " LF}" : "}");
 }
 
-std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::size_t chunk) {
+std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::size_t chunk,
+                               bool scan_sees_ctrl_z = false) {
     support::MemorySource source(input, chunk);
     dostext::LineReader reader(source, block);
-    support::LineCursor cursor(reader);
+    support::LineCursor cursor(reader, scan_sees_ctrl_z);
     std::vector<ReadLine> lines;
     support::Line line;
     while (cursor.next(line)) lines.push_back({std::string(line.raw), line.has_lf});
@@ -142,6 +143,7 @@ TEST(LineReader, AppliesDosTextRulesAtEveryBlockSize) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(testing::Message() << c.name << ", block " << block << ", chunk " << chunk);
                 EXPECT_EQ(read_all(c.input, block, chunk), c.expected);
+                EXPECT_EQ(read_all(c.input, block, chunk, true), c.expected) << "Ctrl-Z left to the scan";
             }
         }
     }
@@ -197,12 +199,19 @@ struct HandedOut {
     std::optional<std::uint64_t> offset;
 };
 
-std::vector<HandedOut> chunks_of(std::string_view input, std::size_t block, std::size_t read, bool rereadable) {
+// scan_sees_ctrl_z: the reader leaves Ctrl-Z within whole lines to the
+// scan, which here looks for it in each chunk that may hold one.
+std::vector<HandedOut> chunks_of(std::string_view input, std::size_t block, std::size_t read, bool rereadable,
+                                 bool scan_sees_ctrl_z = false) {
     support::MemorySource source(input, read, rereadable);
     dostext::LineReader reader(source, block);
+    if (scan_sees_ctrl_z) reader.leave_ctrl_z();
     std::vector<HandedOut> chunks;
-    for (auto c = reader.next_chunk(); !c.bytes.empty(); c = reader.next_chunk())
-        chunks.push_back({std::string(c.bytes), c.starts_line, c.ends_line, c.offset});
+    for (auto c = reader.next_chunk(); !c.bytes.empty(); c = reader.next_chunk()) {
+        if (!scan_sees_ctrl_z && c.ctrl_z_unseen) std::abort();
+        c = reader.see_ctrl_z(c);
+        if (!c.bytes.empty()) chunks.push_back({std::string(c.bytes), c.starts_line, c.ends_line, c.offset});
+    }
     return chunks;
 }
 
@@ -232,7 +241,8 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
                     SCOPED_TRACE(testing::Message()
                                  << "block " << block << ", read " << read << (rereadable ? ", again" : "") << ": "
                                  << support::hex(input.substr(0, 80)) << " (" << input.size() << " bytes)");
-                    const auto chunks = chunks_of(input, block, read, rereadable);
+                    // At one read size, the reader leaves Ctrl-Z to the scan.
+                    const auto chunks = chunks_of(input, block, read, rereadable, read == 7);
                     const std::string_view kept = std::string_view(input).substr(0, input.find('\x1a'));
                     std::string joined;
                     bool in_line = false;
@@ -266,20 +276,24 @@ TEST(LineReader, HandsOutALineLongerThanItsBufferInPieces) {
 }
 
 // A block is searched for its last LF and for Ctrl-Z together from its end,
-// and before its last LF for Ctrl-Z alone: a Ctrl-Z at every place of a few
-// lines, with lines and lone LFs behind it, in blocks that hold them all or
-// end anywhere, ends the input there.
+// and before its last LF for Ctrl-Z alone, or by the scan where the reader
+// leaves that to it: a Ctrl-Z at every place of a few lines, with lines and
+// lone LFs behind it, in blocks that hold them all or end anywhere, ends the
+// input there.
 TEST(LineReader, CtrlZAnywhereAmongTheLinesOfABlock) {
     const std::string lines = "ab\r\n\ncd\r\nefgh\n\r\nij";
     for (std::size_t at = 0; at <= lines.size(); ++at) {
         const std::string input = lines.substr(0, at) + "\x1a" + lines.substr(at) + "\nkl\r\n\n";
         for (const std::size_t block : {std::size_t{3}, std::size_t{8}, dostext::LineReader::default_block}) {
-            std::string joined;
-            for (const auto& c : chunks_of(input, block, SIZE_MAX, false)) {
-                EXPECT_TRUE(c.ends_line);
-                joined += c.bytes;
+            for (const bool scan_sees_ctrl_z : {false, true}) {
+                std::string joined;
+                for (const auto& c : chunks_of(input, block, SIZE_MAX, false, scan_sees_ctrl_z)) {
+                    EXPECT_TRUE(c.ends_line);
+                    joined += c.bytes;
+                }
+                EXPECT_EQ(joined, lines.substr(0, at))
+                    << "Ctrl-Z at " << at << ", block " << block << (scan_sees_ctrl_z ? ", seen by the scan" : "");
             }
-            EXPECT_EQ(joined, lines.substr(0, at)) << "Ctrl-Z at " << at << ", block " << block;
         }
     }
 }
@@ -680,7 +694,8 @@ TEST_P(ByteSearchesTest, FindPairAtCharacterAndLeadRuns) {
 // a NUL or a CR, each text at every alignment of a block; and the lines
 // that would cost a search a pair if each pair went back to its line's start:
 // a NUL before a long run of pairs, lead bytes that put them all off the
-// characters.
+// characters. Then the same with a Ctrl-Z, which ends the text where it
+// stands, about the blocks' edges, within a line with a pair and past it.
 TEST_P(ByteSearchesTest, FindLinesWithPair) {
     using namespace std::string_literals;
     const auto& plain = dostext::searches::plain;
@@ -714,6 +729,21 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
     texts.push_back("x\n\0"s + pairs + "\nend \x89\xEF\r\n");
     texts.push_back("x\n\x81"s + pairs + "\nend \x89\xEF");
     texts.push_back(std::string(200000, '\x81') + "\x89\xEF\n" + std::string(200001, '\x81') + "\x89\xEF\x89\xEF\n");
+    const std::size_t generated = 12;
+    for (std::size_t k = 0; k < generated; ++k) {
+        for (const std::size_t at : {0, 1, 2, 62, 63, 64, 65, 66, 127, 128, 129, 130, 191, 300, 1000}) {
+            if (at >= texts[k].size()) continue;
+            std::string t = texts[k];
+            t[at] = '\x1a';
+            texts.push_back(t);
+        }
+    }
+    for (std::size_t at = 0; at < 140; ++at) {
+        texts.push_back(std::string(at, 'x') + "\x89\xEF" + std::string(at % 70, 'y') + "\x1a\nx \x89\xEF\n");
+        texts.push_back("\x89\xEF\n"s + std::string(at, 'x') + "\x1a" + std::string(70, 'x') + "\x89\xEF\n");
+    }
+    texts.push_back("x\n\x89\xEF"s + std::string(100000, 'y') + "\x1a\n\x89\xEF\n");
+    texts.push_back("x\n\0"s + pairs.substr(0, 1000) + "\x1a" + pairs.substr(0, 1000) + "\n");
     std::string room(1100 + 64 + 63, 'x');
     for (const std::string& t : texts) {
         room.resize(std::max(room.size(), t.size() + 64));
@@ -726,9 +756,20 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
             for (std::size_t from = 0; from < s.size(); from = s.find('\n', from) + 1) {
                 for (const std::size_t room : {1, 3, 64}) {
                     dostext::LineSpan p[64], w[64];
-                    const std::size_t got = wide.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(w, room));
-                    ASSERT_EQ(got, plain.find_lines_with_pair(s, from, '\x89', '\xEF', std::span(p, room)))
+                    constexpr std::size_t npos = std::string_view::npos;
+                    std::size_t wide_stop = npos, plain_stop = npos;
+                    const std::size_t got =
+                        wide.find_lines_with_pair(s, from, '\x89', '\xEF', '\x1a', std::span(w, room), wide_stop);
+                    ASSERT_EQ(got, plain.find_lines_with_pair(s, from, '\x89', '\xEF', '\x1a', std::span(p, room),
+                                                              plain_stop))
                         << shift << " " << from << " " << room << ": " << support::hex(s.substr(0, 80));
+                    // The Ctrl-Z is told where it is met, and it is met
+                    // wherever it would cut what the batch handed out.
+                    const std::size_t ctrl_z = s.find('\x1a', from);
+                    if (wide_stop != npos || (ctrl_z != npos && (got < room || ctrl_z < w[got - 1].end))) {
+                        ASSERT_EQ(wide_stop, ctrl_z) << shift << " " << from << " " << room;
+                    }
+                    ASSERT_EQ(plain_stop, ctrl_z);
                     for (std::size_t k = 0; k < got; ++k) {
                         ASSERT_EQ(w[k].start, p[k].start) << shift << " " << from << " " << room << " " << k;
                         ASSERT_EQ(w[k].content_end, p[k].content_end)
@@ -928,9 +969,11 @@ TEST_P(ByteSearchesTest, BoundaryBytesAgainstTheModel) {
             ASSERT_EQ(set.find_pair_at_character(s, 0, '\x89', '\xEF'), model_pair_at_character(s, '\x89', '\xEF'));
             ASSERT_EQ(set.rfind_not_lead(s, 0, n), model_rfind_not_lead(s));
             dostext::LineSpan found[256];
-            const std::size_t count =
-                set.find_lines_with_pair(s, 0, '\x89', '\xEF', std::span<dostext::LineSpan>(found));
+            std::size_t stopped = std::string_view::npos;  // the texts hold no Ctrl-Z
+            const std::size_t count = set.find_lines_with_pair(s, 0, '\x89', '\xEF', dostext::ctrl_z,
+                                                               std::span<dostext::LineSpan>(found), stopped);
             ASSERT_EQ(std::vector<dostext::LineSpan>(found, found + count), model_lines_with_pair(s, '\x89', '\xEF'));
+            ASSERT_EQ(stopped, std::string_view::npos);
             std::size_t hits[256];
             std::size_t xs = 0;
             std::vector<std::size_t> spaced;

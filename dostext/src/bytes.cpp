@@ -32,18 +32,22 @@ std::size_t plain_find_pair_at_character(std::string_view s, std::size_t from, c
     return npos;
 }
 
-std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
-                                       std::span<LineSpan> lines) {
+std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, char a, char b, char stop,
+                                       std::span<LineSpan> lines, std::size_t& stopped) {
+    if (const std::size_t z = s.find(stop, from); z != npos) {
+        stopped = z;
+        s = s.substr(0, z);
+    }
     const std::size_t n = s.size();
     std::size_t found = 0;
     for (std::size_t start = from, i = from; i < n && found < lines.size();) {
         const char c = s[i];
         if (c == a && i + 1 < n && s[i + 1] == b) {
-            std::size_t stop = i + 2;
-            while (stop < n && s[stop] != '\n' && s[stop] != '\0') ++stop;
-            std::size_t end = stop;
+            std::size_t past = i + 2;  // the first LF or NUL past the pair
+            while (past < n && s[past] != '\n' && s[past] != '\0') ++past;
+            std::size_t end = past;
             while (end < n && s[end] != '\n') ++end;
-            lines[found++] = line_of(s, start, stop, end);
+            lines[found++] = line_of(s, start, past, end);
             i = end;  // and on past the line's LF
         } else if (c == '\n') {
             start = ++i;
@@ -167,9 +171,8 @@ constinit const ByteSearches first_search{
     "first",
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
-    [](std::string_view s, std::size_t from, char a, char b, std::span<LineSpan> lines) {
-        return choose().find_lines_with_pair(s, from, a, b, lines);
-    },
+    [](std::string_view s, std::size_t from, char a, char b, char stop, std::span<LineSpan> lines,
+       std::size_t& stopped) { return choose().find_lines_with_pair(s, from, a, b, stop, lines, stopped); },
     [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,
        std::size_t& count) { return choose().count_spaced_pairs(s, from, a, b, gap, hits, count); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },

@@ -13,7 +13,6 @@ namespace dostext {
 
 namespace {
 
-constexpr char ctrl_z = '\x1a';
 constexpr auto npos = std::string_view::npos;
 
 }  // namespace
@@ -87,12 +86,37 @@ Chunk LineReader::next_chunk() {
 
 Chunk LineReader::hand_out(std::size_t stop, bool ends_line) {
     assert(pos_ < stop && stop <= end_);  // a chunk is never empty
-    Chunk chunk{{buf_.data() + pos_, stop - pos_}, !in_line_, ends_line, std::nullopt};
+    Chunk chunk{{buf_.data() + pos_, stop - pos_}, !in_line_, ends_line, std::nullopt, unseen_};
     if (source_.rereadable()) chunk.offset = base_ + pos_;
+    unseen_ = false;
     in_line_ = !ends_line;
     pos_ = stop;
     lf_ = npos;  // no chunk stops before the last LF
     return chunk;
+}
+
+Chunk LineReader::end_at(const Chunk& chunk, std::size_t at) {
+    assert(at <= chunk.bytes.size() && chunk.ends_line);
+    done_ = true;
+    pos_ = end_;
+    lf_ = npos;
+    in_line_ = false;
+    unseen_ = false;
+    Chunk cut = chunk;
+    cut.bytes = chunk.bytes.substr(0, at);
+    cut.ctrl_z_unseen = false;
+    return cut;
+}
+
+Chunk LineReader::see_ctrl_z(const Chunk& chunk) {
+    if (!chunk.ctrl_z_unseen) return chunk;
+    const void* z = std::memchr(chunk.bytes.data(), ctrl_z, chunk.bytes.size());
+    if (!z) {
+        Chunk seen = chunk;
+        seen.ctrl_z_unseen = false;
+        return seen;
+    }
+    return end_at(chunk, static_cast<std::size_t>(static_cast<const char*>(z) - chunk.bytes.data()));
 }
 
 std::size_t LineReader::front() const {
@@ -131,10 +155,14 @@ void LineReader::fill() {
     // in, while the processor still has them at hand; nothing behind a
     // Ctrl-Z counts. The bytes behind the last LF, all of a block within a
     // long line, are searched once for both, backwards; those before it for
-    // Ctrl-Z alone.
+    // Ctrl-Z alone, unless that is left to the scan.
     const std::string_view got(buf_.data() + end_, n);
     std::size_t last = rfind_either(got, 0, n, '\n', ctrl_z);
-    const std::size_t head = last == npos ? 0 : got[last] == ctrl_z ? last + 1 : last;
+    std::size_t head = last == npos ? 0 : got[last] == ctrl_z ? last + 1 : last;
+    if (leave_ctrl_z_ && head > 0 && got[last] == '\n') {
+        unseen_ = true;
+        head = 0;
+    }
     if (const void* z = head > 0 ? std::memchr(got.data(), ctrl_z, head) : nullptr) {
         n = static_cast<std::size_t>(static_cast<const char*>(z) - got.data());
         last = rfind_byte(got, n, '\n');

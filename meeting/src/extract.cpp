@@ -40,23 +40,31 @@ void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Wr
 // Most lines hold no candidate at all, so the chunk is searched as a whole
 // and only the line around a candidate is looked at. The key holds no LF or
 // CR, so a candidate never straddles a line end.
-void extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
+std::size_t extract(std::string_view chunk, std::string_view key, dostext::Writer& out) {
     assert(!key.empty() && key.find_first_of("\r\n") == std::string_view::npos);
+    std::size_t ctrl_z = std::string_view::npos;
     if (key.size() == 2) {
-        // The lines are found in the same search as the key, many a call.
+        // The lines are found in the same search as the key, many a call,
+        // and so is a Ctrl-Z, which then ends the chunk.
         dostext::LineSpan found[64];
         for (std::size_t pos = 0;;) {
-            const std::size_t count = dostext::find_lines_with_pair(chunk, pos, key[0], key[1], found);
+            const std::size_t count =
+                dostext::find_lines_with_pair(chunk, pos, key[0], key[1], dostext::ctrl_z, found, ctrl_z);
+            if (ctrl_z != std::string_view::npos) chunk = chunk.substr(0, ctrl_z);
             for (std::size_t k = 0; k < count; ++k) {
                 put_line(chunk, found[k], out);
                 pos = found[k].next();
             }
-            if (count < std::size(found)) return;
+            if (count < std::size(found)) return ctrl_z;
         }
+    }
+    if (const void* z = std::memchr(chunk.data(), dostext::ctrl_z, chunk.size())) {
+        ctrl_z = static_cast<std::size_t>(static_cast<const char*>(z) - chunk.data());
+        chunk = chunk.substr(0, ctrl_z);
     }
     for (std::size_t pos = 0;;) {
         const std::size_t candidate = find_bytes(chunk, key, pos);
-        if (candidate == std::string_view::npos) return;
+        if (candidate == std::string_view::npos) return ctrl_z;
         const dostext::LineSpan line = dostext::line_around(chunk, candidate);
         pos = line.next();
         // A match counts only if no NUL ends the line's content before it;
@@ -73,16 +81,22 @@ void extract(std::string_view chunk, std::string_view key, dostext::Writer& out)
 Meetings::Meetings(dostext::Scan& scan, std::string_view key, dostext::Writer& out)
     : scan_(scan), key_(key), out_(out) {
     assert((key.size() == 1 || key.size() == 2) && key.find_first_of("\r\n") == std::string_view::npos);
+    scan_.leave_ctrl_z();
 }
 
-void Meetings::scan(const dostext::Chunk& chunk) {
+void Meetings::scan(const dostext::Chunk& given) {
+    // The extract looks for a Ctrl-Z as it goes; a line that goes on from
+    // the chunk before is looked at first, for which it is looked for here.
+    const dostext::Chunk chunk = given.starts_line ? given : scan_.see_ctrl_z(given);
+    if (chunk.bytes.empty()) return;
     std::size_t from = 0;
     if (!chunk.starts_line || !chunk.ends_line) {
         if (chunk.starts_line) begin(chunk);
         from = go_on(chunk);
         if (from == chunk.bytes.size()) return;
     }
-    extract(chunk.bytes.substr(from), key_, out_);
+    if (const std::size_t ctrl_z = extract(chunk.bytes.substr(from), key_, out_); ctrl_z != std::string_view::npos)
+        scan_.end_at(chunk, from + ctrl_z);
 }
 
 void Meetings::begin(const dostext::Chunk& chunk) {

@@ -23,7 +23,12 @@ struct Line {
 
 class LineCursor {
 public:
-    explicit LineCursor(dostext::LineReader& reader) : reader_(reader) {}
+    // scan_sees_ctrl_z: the reader leaves Ctrl-Z within whole lines to the
+    // cursor, which looks for it in each chunk that may hold one.
+    explicit LineCursor(dostext::LineReader& reader, bool scan_sees_ctrl_z = false)
+        : reader_(reader), scan_sees_ctrl_z_(scan_sees_ctrl_z) {
+        if (scan_sees_ctrl_z) reader.leave_ctrl_z();
+    }
 
     // The next line, or false once the input is used up. A line that comes
     // in pieces is joined, and each piece checked to keep to the reader's
@@ -57,6 +62,8 @@ public:
 private:
     bool take() {
         chunk_ = reader_.next_chunk();
+        if (chunk_.ctrl_z_unseen && !scan_sees_ctrl_z_) std::abort();
+        chunk_ = reader_.see_ctrl_z(chunk_);
         pos_ = 0;
         if (chunk_.bytes.empty()) return false;
         if (starts_next_ != chunk_.starts_line || (cr_before_ && chunk_.bytes[0] == '\n')) std::abort();
@@ -67,6 +74,7 @@ private:
     }
 
     dostext::LineReader& reader_;
+    bool scan_sees_ctrl_z_;
     dostext::Chunk chunk_;
     std::size_t pos_ = 0;
     std::string joined_;  // a line that came in pieces

@@ -33,8 +33,13 @@ struct ByteSearches {
     // there, fewer only when there are no more. The next batch goes on just
     // past the last line's LF. Where such lines are dense, a line costs a few
     // steps, not a search for the pair and two more for the line around it.
-    std::size_t (*find_lines_with_pair)(std::string_view s, std::size_t from, char a, char b,
-                                        std::span<LineSpan> lines);
+    // s ends at its first stop byte at or past from, where it holds one
+    // (stop is none of a, b, LF and NUL), which is looked for in the same
+    // steps: the search then sets stopped to that byte's place, as it always
+    // does where the byte lies before the last line's LF, or where fewer
+    // lines than room are handed out (and may where it lies past them).
+    std::size_t (*find_lines_with_pair)(std::string_view s, std::size_t from, char a, char b, char stop,
+                                        std::span<LineSpan> lines, std::size_t& stopped);
     // The positions p >= from where s holds a, and b gap bytes later (gap >= 1),
     // in order, as many as hits has room for; returns how many it put there,
     // fewer than that only when there are no more (the rest of hits may be
@@ -99,9 +104,9 @@ inline std::size_t find_pair(std::string_view s, std::size_t from, char a, char 
 inline std::size_t find_pair_at_character(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_pair_at_character(s, from, a, b);
 }
-inline std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
-                                        std::span<LineSpan> lines) {
-    return chosen_searches().find_lines_with_pair(s, from, a, b, lines);
+inline std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b, char stop,
+                                        std::span<LineSpan> lines, std::size_t& stopped) {
+    return chosen_searches().find_lines_with_pair(s, from, a, b, stop, lines, stopped);
 }
 inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
                                       std::span<std::size_t> hits, std::size_t& count) {

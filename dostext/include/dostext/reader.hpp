@@ -14,6 +14,9 @@
 
 namespace dostext {
 
+// The byte that ends a DOS text file where it stands.
+inline constexpr char ctrl_z = '\x1a';
+
 // The line of chunk that holds the byte at pos (pos < chunk.size()). Only the
 // bytes of that line are looked at, never the lines before it.
 LineSpan line_around(std::string_view chunk, std::size_t pos);
@@ -53,6 +56,10 @@ struct Chunk {
     bool ends_line = true;
     // For a source that can be read again: where bytes[0] lies in it.
     std::optional<std::uint64_t> offset;
+    // Whether bytes may hold a Ctrl-Z that was not looked for: only from a
+    // reader that leaves it to the scan (LineReader::leave_ctrl_z()), and
+    // only in a chunk that ends just after an LF.
+    bool ctrl_z_unseen = false;
 };
 
 // The part of a line that a chunk begins with, as both tools go on with a
@@ -94,6 +101,21 @@ public:
     // The bytes of one read.
     std::size_t block() const { return block_; }
 
+    // From now on the bytes before a block's last LF are not searched for
+    // Ctrl-Z as they come: the scan that takes the chunk looks for it in the
+    // same pass as for its own bytes, which costs less than a pass of its
+    // own, and where it finds one it calls end_at(). A chunk that may hold
+    // one says so (Chunk::ctrl_z_unseen).
+    void leave_ctrl_z() { leave_ctrl_z_ = true; }
+    // Ends the input at byte at of chunk, the one handed out last, where its
+    // first Ctrl-Z is: nothing from there on counts, and next_chunk() gives
+    // no more. Returns chunk cut there, which may then be empty.
+    Chunk end_at(const Chunk& chunk, std::size_t at);
+    // chunk, or, where it holds a Ctrl-Z not yet looked for, chunk cut at the
+    // first one and the input ended there: for the scans that do not look
+    // for it themselves.
+    Chunk see_ctrl_z(const Chunk& chunk);
+
 private:
     // Reads one more block behind what is held, or sets done_.
     void fill();
@@ -116,7 +138,7 @@ private:
     Buffer buf_;
     // Invariant: pos_ <= end_ <= buf_.size(), and a line that fills the
     // buffer starts before align_. [pos_, end_) holds the bytes read but not
-    // handed out, cut at a Ctrl-Z; its last LF is at lf_, and npos means it
+    // handed out, cut at a Ctrl-Z (unless unseen_); its last LF is at lf_, and npos means it
     // holds none: each block is searched for it once, as it is read, so that
     // a long line is searched once, not once per block.
     std::size_t pos_ = 0;
@@ -124,6 +146,10 @@ private:
     std::size_t lf_ = std::string_view::npos;
     std::uint64_t base_ = 0;  // how many bytes of the input lie before buf_'s first
     bool in_line_ = false;    // the last chunk handed out was a piece that did not end its line
+    bool leave_ctrl_z_ = false;
+    // Bytes before lf_ were not searched for Ctrl-Z: only ever those of the
+    // last block read, as a block with an LF is handed out up to it at once.
+    bool unseen_ = false;
     // No byte will be read any more: end of file, Ctrl-Z or a read error.
     bool done_ = false;
 };

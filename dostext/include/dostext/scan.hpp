@@ -37,6 +37,12 @@ public:
     // The reader's block: what a piece of a long line is a few of.
     std::size_t block() const { return reader_.block(); }
 
+    // As LineReader's: the search for Ctrl-Z within whole lines left to the
+    // tool's scan, and the input ended where that finds one.
+    void leave_ctrl_z() { reader_.leave_ctrl_z(); }
+    Chunk end_at(const Chunk& chunk, std::size_t at) { return reader_.end_at(chunk, at); }
+    Chunk see_ctrl_z(const Chunk& chunk) { return reader_.see_ctrl_z(chunk); }
+
     // Ends the scan for why, which finish() tells; the status is then 1.
     void fail(const Text& why) { failure_ = &why; }
 

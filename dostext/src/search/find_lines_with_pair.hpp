@@ -33,53 +33,91 @@ DOSTEXT_STEP Marks marks_at(const char* p) {
 template <class V, const ByteSearches& narrower>
 class PairLines {
 public:
-    DOSTEXT_STEP PairLines(std::string_view s, char a, char b)
-        : s_(s), d_(s.data()), n_(s.size()), a_(a), b_(b), va_(V::splat(a)), vb_(V::splat(b)) {}
+    DOSTEXT_STEP PairLines(std::string_view s, char a, char b, char stop)
+        : s_(s),
+          d_(s.data()),
+          n_(s.size()),
+          a_(a),
+          b_(b),
+          stop_(stop),
+          va_(V::splat(a)),
+          vb_(V::splat(b)),
+          vstop_(V::splat(stop)) {}
 
     // A block of 64 bytes from base, and its pairs that are looked at.
     struct Pairs {
         std::size_t base = 0;
-        std::uint64_t at = 0;  // none where no pair is left
+        std::uint64_t at = 0;  // none where no pair is left, or where a stop byte came first
+        bool stop = false;     // a stop byte came first
     };
 
     // The next block with a pair at i or past it, from where the loads of
-    // b do not straddle the processor's lines.
+    // b do not straddle the processor's lines; or that a stop byte at or
+    // past i comes first. The bytes passed over are looked at for the stop
+    // byte with the same loads, those of a block with pairs by look_at().
     DOSTEXT_STEP Pairs next_pairs(std::size_t i) const {
+        constexpr Pairs stop{0, 0, true};
         const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
         std::size_t base = off <= i ? i - off : i;
         std::uint64_t pairs = 0;
-        if (base + 65 <= n_ && (pairs = pairs_at(base) & ~below(i - base)) == 0) base += 64;
+        if (base + 65 <= n_ && (pairs = pairs_at(base) & ~below(i - base)) == 0) {
+            // The loads from base + 1 on take over past this block.
+            if ((bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(i - base)) != 0 || d_[base + 64] == stop_) return stop;
+            base += 64;
+        }
         if (pairs == 0) {
-            for (; base + 129 <= n_; base += 128)
-                if (any(cmpeq<V, 64>(d_ + base + 1, vb_) | cmpeq<V, 64>(d_ + base + 65, vb_))) {
+            for (; base + 129 <= n_; base += 128) {
+                const Block<V, 64> seconds = cmpeq<V, 64>(d_ + base + 1, vb_) | cmpeq<V, 64>(d_ + base + 65, vb_);
+                const Block<V, 64> stops = cmpeq<V, 64>(d_ + base + 1, vstop_) | cmpeq<V, 64>(d_ + base + 65, vstop_);
+                if (any(seconds | stops)) {
+                    if (any(stops)) return stop;
                     if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
                     base -= 64;
                 }
+            }
         }
         if (pairs == 0) {
-            for (; base + 65 <= n_; base += 64)
+            for (; base + 65 <= n_; base += 64) {
+                if (any(cmpeq<V, 64>(d_ + base + 1, vstop_))) return stop;
                 if ((pairs = pairs_at(base)) != 0) break;
+            }
         }
         if (pairs == 0) {
-            // The pairs left at the far end, in the last block.
+            // The pairs left at the far end, in the last block; the bytes
+            // before rest have been looked at, and so has rest where it is
+            // base.
             const std::size_t rest = std::max(base, i);
-            if (rest + 1 >= n_) return {};
+            if (rest + 1 >= n_) return rest < n_ && d_[rest] == stop_ ? stop : Pairs{};
             base = n_ - 65;
+            if (bits(cmpeq<V, 64>(d_ + base + 1, vstop_)) & ~below(rest - base - 1)) return stop;
             pairs = pairs_at(base) & ~below(rest - base);
         }
-        return {base, pairs};
+        return {base, pairs, false};
     }
 
     // Takes the marks of the block at base, which holds pairs, keeping those
-    // of the block before it where that was the last one.
-    DOSTEXT_STEP void look_at(std::size_t base) {
-        if (base == here_at_) return;
+    // of the block before it where that was the last one. False where the
+    // block holds a stop byte at or past first.
+    DOSTEXT_STEP bool look_at(std::size_t base, std::size_t first) {
+        if (base == here_at_) return true;
+        if (bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(first > base ? first - base : 0)) return false;
         if (base == here_at_ + 64) {
             before_ = here_;
             before_at_ = here_at_;
         }
         here_ = marks_at<V>(d_ + base);
         here_at_ = base;
+        return true;
+    }
+
+    // Whether the byte at p, a line's stop or end, is a stop byte.
+    DOSTEXT_STEP bool stops_at(std::size_t p) const { return p < n_ && d_[p] == stop_; }
+
+    // Where the first stop byte at or past from is, which there is.
+    DOSTEXT_STEP std::size_t first_stop(std::size_t from) const {
+        const void* z = std::memchr(d_ + from, stop_, n_ - from);
+        assert(z != nullptr);
+        return static_cast<std::size_t>(static_cast<const char*>(z) - d_);
     }
 
     // What a pair tells of its line: where it starts, where its first LF or
@@ -101,14 +139,31 @@ public:
         return line;
     }
 
-    // The LF of the line whose first LF or NUL is at stop, or n.
+    // The LF of the line whose first LF or NUL is at stop, or n; or a stop
+    // byte before it.
     DOSTEXT_STEP std::size_t line_end(std::size_t stop) const {
         if (stop == n_ || d_[stop] == '\n') return stop;
-        const void* lf = std::memchr(d_ + stop, '\n', n_ - stop);
-        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d_) : n_;
+        const std::size_t end = find_either<V, narrower>(s_, stop, '\n', stop_);
+        return end == npos ? n_ : end;
     }
 
 private:
+    // The first LF, NUL or stop byte at or past i, or n: where a line's text
+    // ends, or the text. The bytes past the blocks that next_pairs() and
+    // look_at() look at are looked at here and by line_end().
+    DOSTEXT_STEP std::size_t line_stop(std::size_t i) const {
+        const typename V::Vec lf = V::splat('\n'), nul = V::splat('\0');
+        const auto stops = [&](std::size_t base) DOSTEXT_TARGET {
+            return bits(cmpeq<V, 64>(d_ + base, lf) | cmpeq<V, 64>(d_ + base, nul) | cmpeq<V, 64>(d_ + base, vstop_));
+        };
+        for (; i + 64 <= n_; i += 64)
+            if (const std::uint64_t m = stops(i)) return i + V::first(m);
+        if (i == n_) return n_;
+        const std::size_t base = n_ - 64;
+        const std::uint64_t m = stops(base) & ~below(i - base);
+        return m ? base + V::first(m) : n_;
+    }
+
     DOSTEXT_STEP std::uint64_t pairs_at(std::size_t base) const {
         return bits(cmpeq<V, 64>(d_ + base, va_) & cmpeq<V, 64>(d_ + base + 1, vb_));
     }
@@ -155,9 +210,7 @@ private:
         }
         // The LF or NUL past the pair, or past a NUL before it.
         const std::uint64_t ends = k + 2 < 64 ? (meeting ? here_.lfs | here_.nuls : here_.lfs) & ~below(k + 2) : 0;
-        const std::size_t stop = ends != 0 ? base + V::first(ends)
-                                 : meeting ? find_either<V, narrower>(s_, base + 64, '\n', '\0')
-                                           : c;
+        const std::size_t stop = ends != 0 ? base + V::first(ends) : meeting ? line_stop(base + 64) : c;
         return {start, stop, meeting, false};
     }
 
@@ -168,8 +221,7 @@ private:
         const std::size_t back = rfind_either<V, narrower>(s_, from, c, '\n', '\0');
         if (back != npos && d_[back] == '\0') return {start, back, false, false};
         start = back == npos ? from : back + 1;
-        std::size_t stop = find_either<V, narrower>(s_, c + 2, '\n', '\0');
-        if (stop == npos) stop = n_;
+        const std::size_t stop = line_stop(c + 2);
         const std::size_t before = rfind_not_lead<V, narrower>(s_, start, c);
         const std::size_t run = before == npos ? start : before + 1;
         const bool meeting = (c - run) % 2 == 0 || find_pair_at_character<V>(s_.substr(0, stop), run, a_, b_) != npos;
@@ -179,8 +231,8 @@ private:
     const std::string_view s_;
     const char* const d_;
     const std::size_t n_;
-    const char a_, b_;
-    const typename V::Vec va_, vb_;
+    const char a_, b_, stop_;
+    const typename V::Vec va_, vb_, vstop_;
     // The marks of the block with pairs, at here_at_, and of the one before
     // it, at before_at_, kept in registers: the next line is most often in
     // one of them.
@@ -188,18 +240,27 @@ private:
     std::size_t here_at_ = npos, before_at_ = npos;
 };
 
+// The lines as find_lines_with_pair finds them, or, where a stop byte at or
+// past from is met, npos with stopped set to the first one's place.
 template <class V, const ByteSearches& narrower>
-DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::size_t from, char a, char b,
-                                                     std::span<LineSpan> lines) {
+DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::size_t from, char a, char b, char stop,
+                                                     std::span<LineSpan> lines, std::size_t& stopped) {
     assert(s.size() > 64 && from + 1 < s.size() && !lines.empty());
-    PairLines<V, narrower> search(s, a, b);
+    PairLines<V, narrower> search(s, a, b, stop);
+    const std::size_t first = from;
+    const auto stop_met = [&]() DOSTEXT_TARGET {
+        stopped = search.first_stop(first);
+        return npos;
+    };
     std::size_t found = 0;
     // The pairs before i are passed over; from starts a line, at i or
-    // before it, and no pair's line starts before from.
+    // before it, and no pair's line starts before from. Every byte from
+    // first up to i has been looked at for the stop byte.
     for (std::size_t i = from;;) {
-        auto [base, pairs] = search.next_pairs(i);
+        auto [base, pairs, stops] = search.next_pairs(i);
+        if (stops) return stop_met();
         if (pairs == 0) return found;
-        search.look_at(base);
+        if (!search.look_at(base, first)) return stop_met();
         while (pairs != 0) {
             const auto line = search.judge(base, V::first(pairs), from);
             if (line.off_character) {
@@ -207,6 +268,7 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
                 continue;
             }
             const std::size_t end = search.line_end(line.stop);
+            if (search.stops_at(end)) return stop_met();
             if (line.meeting) {
                 lines[found++] = line_of(s, line.start, line.stop, end);
                 if (found == lines.size()) return found;
@@ -221,11 +283,18 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
 }
 
 template <class V, const ByteSearches& narrower>
-DOSTEXT_TARGET std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b,
-                                                std::span<LineSpan> lines) {
-    if (lines.empty() || from >= s.size() || s.size() - from < 2) return 0;
-    if (s.size() > 64) return lines_with_pair_in_blocks<V, narrower>(s, from, a, b, lines);
-    return narrower.find_lines_with_pair(s, from, a, b, lines);
+DOSTEXT_TARGET std::size_t find_lines_with_pair(std::string_view s, std::size_t from, char a, char b, char stop,
+                                                std::span<LineSpan> lines, std::size_t& stopped) {
+    if (lines.empty() || from >= s.size()) return 0;
+    if (s.size() - from < 2) {
+        if (s[from] == stop) stopped = from;
+        return 0;
+    }
+    if (s.size() <= 64) return narrower.find_lines_with_pair(s, from, a, b, stop, lines, stopped);
+    const std::size_t found = lines_with_pair_in_blocks<V, narrower>(s, from, a, b, stop, lines, stopped);
+    if (found != npos) return found;
+    // The text up to the stop byte, which holds none past from.
+    return find_lines_with_pair<V, narrower>(s.substr(0, stopped), from, a, b, stop, lines, stopped);
 }
 
 }  // namespace generic

@@ -16,8 +16,9 @@ namespace qoriven {
 
 // Copies from chunk, a run of whole lines as the reader hands them out, every
 // line that holds the key on a character boundary: up to a NUL, then CR LF
-// if the line had a line end.
-void extract(std::string_view chunk, std::string_view key, dostext::Writer& out);
+// if the line had a line end. A Ctrl-Z ends chunk, as it ends the input:
+// returns where chunk holds its first, or npos.
+std::size_t extract(std::string_view chunk, std::string_view key, dostext::Writer& out);
 
 // The meeting lines of a scan, chunk by chunk, a line longer than the
 // reader's buffer included. Of such a line only one bit is kept while it is

@@ -196,7 +196,7 @@ int answer(struct command *line)
             out_text(T_HELP_1 T_HELP_2 T_HELP_3 T_HELP_4 T_HELP_5 T_OPT_HEAD T_OPT_OUTPUT T_OPT_QUIET
                          OWN_OPTION_LINES T_OPT_ENCODING T_OPT_END T_OPT_HELP_SLASH T_OPT_VERSION T_OPT_STDIN);
         else
-            out_text(T_VERSION);
+            out_text(T_VERSION "\n"); /* then DOS's line end */
         if (out_flush()) return 0;
         say_unwritten();
         return 1;

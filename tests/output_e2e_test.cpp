@@ -1,6 +1,7 @@
 // -o FILE on both built tools: the memo changes only when a run completes.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -147,6 +149,54 @@ TEST_P(OutputE2E, AFolderThatCannotBeWrittenIsRefusedBeforeReading) {
     EXPECT_BYTES(memo(substituted(tool().cannot_create, "locked/memo.dat", tool().cause_no_permission_words)), r.err);
     EXPECT_BYTES(old_memo, support::read_file(memo_path));
     EXPECT_TRUE(strays(dir_.path() / "locked", {"memo.dat"}).empty());
+}
+
+// A memo that its owner made read-only is refused before anything is read,
+// and kept: the folder's permission alone would let the new file take its
+// place. Root, who may write anything, writes it, keeping its mode; on
+// Windows, where the attribute binds every user, it is refused.
+TEST_P(OutputE2E, AReadOnlyMemoIsRefused) {
+    const Tool& t = tool();
+    dir_.write("s.dat", record(1));
+    const auto plain = run("-q s.dat");
+    const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    struct Case {
+        const char* name;
+        std::string folder, prefix;
+        bool written;
+    };
+    std::vector<Case> cases;
+    if (under_wine() || geteuid() != 0) {
+        cases.push_back({"the caller's own", "own", "", false});
+    } else {
+        cases.push_back({"root's own", "own", "", true});
+        if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0)
+            cases.push_back({"a user's own", "hers", "setpriv --reuid=65534 --regid=65534 --clear-groups", false});
+    }
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(dir_.path() / c.folder);
+        const auto memo_path = dir_.write(c.folder + "/memo.dat", old_memo);
+        fs::permissions(memo_path, read_only);
+        if (!c.prefix.empty()) {
+            ASSERT_EQ(chown((dir_.path() / c.folder).c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown(memo_path.c_str(), 65534, 65534), 0);
+        }
+        const auto r = run("-q -o " + c.folder + "/memo.dat s.dat", c.prefix);
+        if (c.written) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_BYTES("", r.err);
+            EXPECT_BYTES(plain.out, support::read_file(memo_path));
+            EXPECT_EQ(fs::status(memo_path).permissions(), read_only);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_BYTES(memo(substituted(t.cannot_replace, c.folder + "/memo.dat", t.cause_read_only_words)), r.err);
+            EXPECT_BYTES(old_memo, support::read_file(memo_path));
+        }
+        EXPECT_TRUE(strays(dir_.path() / c.folder, {"memo.dat"}).empty());
+    }
 }
 
 TEST_P(OutputE2E, AFileSizeLimitLeavesTheOldMemo) {
@@ -354,6 +404,15 @@ TEST_P(OutputE2E, TheMemoGoesWhereTheNameLeads) {
          "test -L memo.dat && test -L sub/link && ! test -L sub/real.dat",
          "sub/real.dat",
          {"sub", "memo.dat"}},
+        {"a link to a folder on the way",
+         posix,
+         false,
+         "mkdir real && ln -s real sub",
+         "",
+         "sub/memo.dat",
+         "test -L sub && test -f real/memo.dat",
+         "real/memo.dat",
+         {"real", "sub"}},
         {"a dangling link",
          posix,
          false,
@@ -406,14 +465,18 @@ TEST_P(OutputE2E, WhatCannotBeReplacedIsRefusedBeforeReading) {
     struct Case {
         const char* name;
         std::string args, prefix, err;
+        bool read_only = false;  // the memo made read-only by the user the run is
     };
     // An empty name is refused before the input is even opened, with the
     // options (OptionsE2E.AnswersBeforeAnyFileIsRead).
     std::vector<Case> cases;
+    const std::string read_only_err = substituted(t.cannot_replace, "shared/memo.dat", t.cause_read_only_words);
+    if (geteuid() != 0) cases.push_back({"a read-only memo", "-q -o shared/memo.dat in.fifo", "", read_only_err, true});
     if (geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0) {
-        cases.push_back({"another user's memo in a sticky folder", "-q -o shared/memo.dat in.fifo",
-                         "setpriv --reuid=65534 --regid=65534 --clear-groups",
+        const std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        cases.push_back({"another user's memo in a sticky folder", "-q -o shared/memo.dat in.fifo", as_other,
                          substituted(t.cannot_replace, "shared/memo.dat", t.cause_no_permission_words)});
+        cases.push_back({"a read-only memo", "-q -o shared/memo.dat in.fifo", as_other, read_only_err, true});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,6 +486,12 @@ TEST_P(OutputE2E, WhatCannotBeReplacedIsRefusedBeforeReading) {
         fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
         const auto memo_path = dir.write("shared/memo.dat", old_memo);
+        if (c.read_only) {
+            ASSERT_EQ(chmod(memo_path.c_str(), 0444), 0);
+            if (!c.prefix.empty()) {
+                ASSERT_EQ(chown(memo_path.c_str(), 65534, 65534), 0);
+            }
+        }
         StoppedRun run(dir.path(), tool().command, c.args, c.prefix);
         EXPECT_EQ(run.end_unfed(), 1);
         EXPECT_BYTES(memo(c.err), support::read_file(dir.path() / "stderr.bin"));
@@ -430,6 +499,117 @@ TEST_P(OutputE2E, WhatCannotBeReplacedIsRefusedBeforeReading) {
         EXPECT_TRUE(strays(dir.path() / "shared", {"memo.dat"}).empty());
         EXPECT_TRUE(strays(dir.path(), {"shared", "in.fifo"}).empty());
     }
+}
+
+// A link in a sticky folder that anyone may write, as the memo's own name or
+// as a folder on its way, is followed only if it is the caller's or the
+// folder owner's: no other user can send root's memo over a file of her
+// choosing, into a folder that only root may write.
+TEST_P(OutputE2E, LinksInASharedFolderAreFollowedOnlyIfTheirsOrTheFoldersOwners) {
+    if (under_wine()) GTEST_SKIP() << "sticky folders are not Windows'";
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+    const Tool& t = tool();
+    struct Case {
+        const char* name;
+        std::string memo;  // the -o value
+        uid_t link_owner, folder_owner;
+        std::string written;  // where the memo lands, if it is followed
+    } const cases[] = {
+        {"another user's link as the name", "shared/link", 65534, 0, ""},
+        {"another user's link to a folder", "shared/adir/victim.dat", 65534, 0, ""},
+        {"the caller's link to a folder", "shared/adir/victim.dat", 0, 0, "private/victim.dat"},
+        {"the folder owner's link to a folder", "shared/adir/victim.dat", 65534, 65534, "private/victim.dat"},
+        {"the caller's link as the name", "shared/link", 0, 0, "private/victim.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        dir.write("s.dat", record(1));
+        const auto plain = support::run_command(dir.path(), tool().command, "-q s.dat");
+        fs::create_directory(dir.path() / "private");
+        fs::permissions(dir.path() / "private", fs::perms::owner_all);
+        const auto victim = dir.write("private/victim.dat", old_memo);
+        fs::create_directory(dir.path() / "shared");
+        fs::permissions(dir.path() / "shared", fs::perms::all | fs::perms::sticky_bit);
+        ASSERT_EQ(chown((dir.path() / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
+        const fs::path link = dir.path() / (c.memo == "shared/link" ? "shared/link" : "shared/adir");
+        fs::create_symlink(c.memo == "shared/link" ? fs::path(victim) : dir.path() / "private", link);
+        ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+        const auto r = support::run_command(dir.path(), tool().command, "-q -o " + c.memo + " s.dat");
+        if (c.written.empty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_BYTES(memo(substituted(t.cannot_create, c.memo, t.cause_no_permission_words)), r.err);
+            EXPECT_BYTES(old_memo, support::read_file(victim));
+        } else {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_BYTES("", r.err);
+            EXPECT_BYTES(plain.out, support::read_file(dir.path() / c.written));
+        }
+        EXPECT_TRUE(strays(dir.path() / "private", {"victim.dat"}).empty());
+        EXPECT_TRUE(strays(dir.path() / "shared", {link.filename().string()}).empty());
+    }
+}
+
+// Another user flips a name in a sticky folder that anyone may write between
+// a FIFO of her own, which she reads, and a link to a FIFO that only root
+// may reach, while root writes a memo onto the name again and again: the
+// memo goes into her FIFO, or the link is refused, but nothing ever goes
+// through her link, however the flips fall between what a run looks at and
+// what it opens.
+TEST_P(OutputE2E, ANameFlippedBetweenAFifoAndALinkSendsNothingThroughTheLink) {
+    if (under_wine()) GTEST_SKIP() << "FIFOs and sticky folders are not Windows'";
+    if (geteuid() != 0) GTEST_SKIP() << "only root can be raced by another user here";
+    support::TempDir dir;
+    dir.write("s.dat", record(1));
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory(dir.path() / "private");
+    fs::permissions(dir.path() / "private", fs::perms::owner_all);
+    const fs::path victim = dir.path() / "private" / "victim.fifo";
+    ASSERT_EQ(mkfifo(victim.c_str(), 0600), 0);
+    // Read so that a write into it would not wait, and what came is seen.
+    const int victim_reader = open(victim.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(victim_reader, 0);
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t flipper = fork();
+    if (flipper == 0) {
+        close(ready[0]);
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0 ||
+            chdir(shared.c_str()) != 0 || mkfifo("memo.dat", 0666) != 0 || symlink(victim.c_str(), "other") != 0)
+            _exit(1);
+        const int own_reader = open("memo.dat", O_RDONLY | O_NONBLOCK);
+        if (own_reader < 0 || write(ready[1], "r", 1) != 1) _exit(1);
+        char drain[4096];
+        for (;;) {
+            renameat2(AT_FDCWD, "memo.dat", AT_FDCWD, "other", RENAME_EXCHANGE);
+            while (read(own_reader, drain, sizeof drain) > 0) {
+            }
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool flipping = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    int runs = 0, written = 0, refused = 0, through_link = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (flipping && runs < 2000 && std::chrono::steady_clock::now() < until) {
+        const auto r = support::run_command(dir.path(), tool().command, "-q -o shared/memo.dat s.dat");
+        ++runs;
+        (r.status == 0 ? written : refused) += 1;
+        char got[4096];
+        if (read(victim_reader, got, sizeof got) > 0) ++through_link;
+    }
+    kill(flipper, SIGKILL);
+    waitpid(flipper, nullptr, 0);
+    close(victim_reader);
+    ASSERT_TRUE(flipping) << "the other user could not set up the flips";
+    std::printf("%d runs: %d written, %d refused, %d through the link\n", runs, written, refused, through_link);
+    EXPECT_EQ(through_link, 0) << "of " << runs << " runs";
+    EXPECT_GT(written, 0);
 }
 
 TEST_P(OutputE2E, TheMemoKeepsItsOwner) {

@@ -49,6 +49,7 @@ struct Tool {
     std::string cause_no_permission_words;
     std::string cause_too_many_links_words;
     std::string cause_disk_full_words;
+    std::string cause_read_only_words;
     // Messages as they stand.
     std::string looks_like_utf8;
     std::string cannot_read;

@@ -144,6 +144,12 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
         opening.file = std::move(file);
         return opening;
     }
+    // A memo made read-only is kept: its owner made it so for a reason, and
+    // the replacement would fail on it only after the whole run.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        opening.refusal = Refusal::read_only;
+        return opening;
+    }
     std::string temp;
     std::wstring wide_temp;
     bool short_name = false;

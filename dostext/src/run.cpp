@@ -202,6 +202,12 @@ bool Run::open(const CommandLine& line) {
             case MemoFile::Refusal::cannot_replace:
                 tell(texts_.cannot_replace, line.output, opening.error);
                 break;
+            case MemoFile::Refusal::read_only:
+                err_.format(
+                    texts_.cannot_replace.sjis,
+                    {display_name(line.output), texts_.causes[static_cast<std::size_t>(Cause::read_only)].sjis});
+                err_.flush();
+                break;
         }
         if (!memo_) return false;
     }

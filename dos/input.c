@@ -12,9 +12,13 @@ long in_offset;
 int in_handle;
 int in_ended;
 int in_failed;
+const char *in_name;
+const char *in_arg;
 
 int open_input(const char *name)
 {
+    in_arg = name;
+    in_name = strcmp(name, "-") == 0 ? T_STDIN_NAME : name;
     if (strcmp(name, "-") == 0) {
         in_handle = 0;
         /* Where standard input stands, so that it can be read again from

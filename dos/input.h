@@ -17,6 +17,8 @@ extern long in_offset;
 extern int in_handle;
 extern int in_ended;  /* nothing more will come: end of file, Ctrl-Z or a read error */
 extern int in_failed; /* the input ended by a read error */
+extern const char *in_name; /* as a message names it: the word for standard input */
+extern const char *in_arg;  /* as given: - for standard input */
 
 /* Opens the input ("-": standard input); 0 or the DOS error. */
 int open_input(const char *name);

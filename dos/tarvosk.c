@@ -133,7 +133,7 @@ static int judge(const char *p)
     smonth = to_int16(p + 5, 2);
     sday = to_int16(p + 8, 2);
     if (smonth < 1 || smonth > 12) {
-        say_with(T_BAD_MONTH, decimal(lines + 1), (char *)0);
+        say_with(T_BAD_MONTH, in_name, decimal(lines + 1));
         return 0;
     }
     da = nissuu(syear, smonth, sday) - today;

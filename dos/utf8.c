@@ -65,7 +65,7 @@ void sniff_utf8(void)
     }
     /* A sequence cut off by the end of the block counts as valid. */
     if (verdict < 0) verdict = multibyte || seen > 1;
-    if (verdict) say(T_LOOKS_LIKE_UTF8);
+    if (verdict) say_with(T_LOOKS_LIKE_UTF8, in_name, in_arg);
     if (dos_seek(in_handle, start)) {
         in_failed = 1;
         in_ended = 1;

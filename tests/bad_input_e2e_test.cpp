@@ -49,7 +49,7 @@ protected:
             const auto r = support::run_command(dir_.path(), tool.command, "AD_SCHED.DAT");
             if (local_today().field != today.field) continue;
             EXPECT_EQ(r.status, 0);
-            const auto expected = tool.model(file, today.year, today.month, today.day);
+            const auto expected = tool.model(file, "AD_SCHED.DAT", today.year, today.month, today.day);
             EXPECT_BYTES(expected.out, r.out);
             EXPECT_BYTES(memo(tool.banner) + expected.err, r.err);
             return;

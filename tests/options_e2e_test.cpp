@@ -268,8 +268,15 @@ TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
         const auto r = run("s.dat");
         EXPECT_EQ(r.status, 0);
         EXPECT_BYTES(expected_out, r.out);
-        EXPECT_BYTES(memo(tool().banner + (c.warns ? tool().looks_like_utf8 : "")), r.err);
+        EXPECT_BYTES(memo(tool().banner + (c.warns ? substituted(tool().looks_like_utf8, "s.dat", "s.dat") : "")),
+                     r.err);
     }
+    // Standard input by its word, and as iconv takes it.
+    dir_.write("u.dat", utf8_record);
+    const auto piped =
+        support::run_command(dir_.path(), {.command = tool().command, .args = "-", .stdin_from = "<u.dat"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_BYTES(memo(tool().banner + substituted(tool().looks_like_utf8, "標準入力", "-")), piped.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, OptionsE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),

@@ -28,6 +28,7 @@ struct Result {
     int status;
     std::string out;
     std::string err;
+    std::string file = "";  // the schedule file's name, as the tool was given it
 };
 
 // The run counts from on, as --today, which the arguments may still set.
@@ -43,7 +44,14 @@ Result run_args(std::vector<const char*> args, tarvosk::Date on = today) {
 Result report(std::string_view file, tarvosk::Date on = today) {
     support::TempDir dir;
     const std::string path = dir.write("AD_SCHED.DAT", file);
-    return run_args({"tarvosk", path.c_str()}, on);
+    Result r = run_args({"tarvosk", path.c_str()}, on);
+    r.file = path;
+    return r;
+}
+
+// The warning for a marked record without a real month, FILE:LINE: first.
+std::string bad_month(const Result& r, int line) {
+    return memo(r.file + ":" + std::to_string(line) + ": 月が正しくないので, この行を飛ばします.\n");
 }
 
 // A record as the host writes it: date, seven bytes of its own, the marker,
@@ -157,10 +165,7 @@ TEST(Report, BadMonthIsPassedOverWithItsLineNumber) {
                rec("1993/13/12", '*', "thirteen") + rec("1993/ab/12", '*', "letters") + rec("1993/05/12", '*', "good"));
     EXPECT_EQ(r.status, 0);
     EXPECT_BYTES(heading + memo("05/12 good は 【今日です！】\n"), r.out);
-    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀの1行目は月が正しくないので飛ばします.\n"
-                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの3行目は月が正しくないので飛ばします.\n"
-                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの4行目は月が正しくないので飛ばします.\n"),
-                 r.err);
+    EXPECT_BYTES(banner + bad_month(r, 1) + bad_month(r, 3) + bad_month(r, 4), r.err);
 }
 
 TEST(Report, LineNumbersHoldAcrossReadBlocks) {
@@ -168,9 +173,7 @@ TEST(Report, LineNumbersHoldAcrossReadBlocks) {
     for (int i = 1; i <= 20000; ++i)
         file += rec(i % 7000 == 0 ? "1993/99/12" : "1993/05/12", i % 1000 ? ' ' : '*', "x");
     const auto r = report(file);
-    EXPECT_BYTES(banner + memo("ｽｹｼﾞｭｰﾙﾃﾞｰﾀの7000行目は月が正しくないので飛ばします.\n"
-                               "ｽｹｼﾞｭｰﾙﾃﾞｰﾀの14000行目は月が正しくないので飛ばします.\n"),
-                 r.err);
+    EXPECT_BYTES(banner + bad_month(r, 7000) + bad_month(r, 14000), r.err);
     std::string expected = heading;
     for (int i = 1000; i <= 20000; i += 1000)
         if (i != 7000 && i != 14000) expected += memo("05/12 x は 【今日です！】\n");

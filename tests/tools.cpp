@@ -6,12 +6,12 @@ namespace support {
 
 namespace {
 
-Expected deadline_model(std::string_view file, int year, int month, int day) {
-    const auto r = plain_report(file, year, month, day);
+Expected deadline_model(std::string_view file, std::string_view name, int year, int month, int day) {
+    const auto r = plain_report(file, year, month, day, name);
     return {r.out, r.err};
 }
 
-Expected meeting_model(std::string_view file, int, int, int) {
+Expected meeting_model(std::string_view file, std::string_view, int, int, int) {
     return {plain_extract(file), ""};
 }
 
@@ -96,7 +96,9 @@ const Tool& tarvosk_tool() {
         .cause_too_many_links_words = "ﾘﾝｸが多すぎます",
         .cause_disk_full_words = "ﾃﾞｨｽｸがいっぱいです",
         .cause_read_only_words = "読み取り専用です",
-        .looks_like_utf8 = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが UTF-8 のようです. このﾌﾟﾛｸﾞﾗﾑは Shift_JIS として読みます.\n",
+        .looks_like_utf8 =
+            "%s: UTF-8 のようです. Shift_JIS として読みます. 直すには:\n"
+            "  iconv -f UTF-8 -t CP932 %s > 新しいﾌｧｲﾙ\n",
         .cannot_read = "ｽｹｼﾞｭｰﾙﾃﾞｰﾀが読めません.\n\n",
         .cannot_write = "標準出力へ書き込めません (%s).\n\n",
         .no_memory = "ﾒﾓﾘが足りません.\n\n",
@@ -147,7 +149,9 @@ const Tool& qoriven_tool() {
         .cause_too_many_links_words = "リンクが多すぎます",
         .cause_disk_full_words = "ディスクがいっぱいです",
         .cause_read_only_words = "読み取り専用です",
-        .looks_like_utf8 = "ファイルが UTF-8 のようです。このプログラムは Shift_JIS として読みます\n",
+        .looks_like_utf8 =
+            "%s: UTF-8 のようです。Shift_JIS として読みます。直すには:\n"
+            "  iconv -f UTF-8 -t CP932 %s > 新しいファイル\n",
         .cannot_read = "ファイルが読めません\n",
         .cannot_write = "標準出力へ書き込めません (%s)\n",
         .no_memory = "メモリが足りません\n",

@@ -51,7 +51,7 @@ struct Tool {
     std::string cause_disk_full_words;
     std::string cause_read_only_words;
     // Messages as they stand.
-    std::string looks_like_utf8;
+    std::string looks_like_utf8;  // %s: the file as named, the second as iconv takes it
     std::string cannot_read;
     std::string cannot_write;  // %s: the cause
     std::string no_memory;
@@ -61,8 +61,8 @@ struct Tool {
     // The message for a file that cannot be opened goes into the memo too.
     bool not_found_on_stdout;
     std::string after_todays_entry;  // what follows the text of a marked record due today
-    // The plain model of the tool for a file and a today.
-    Expected (*model)(std::string_view file, int year, int month, int day);
+    // The plain model of the tool for a file, named name, and a today.
+    Expected (*model)(std::string_view file, std::string_view name, int year, int month, int day);
 
     bool is_deadline() const { return std::string_view(name) == "tarvosk"; }
     // What standard output holds when the file cannot be opened.

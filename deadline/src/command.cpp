@@ -61,7 +61,7 @@ int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::Byte
     const auto within = within_of(run, within_text);
     if (!within || !run.open(line)) return 1;
     run.out().text(texts::heading.sjis);
-    Countdown countdown(*today, *within, run.out(), run.err());
+    Countdown countdown(*today, *within, run.out(), run.err(), run.input_name());
     while (const auto chunk = run.next_chunk()) countdown.scan(*chunk);
     return run.finish();
 }

@@ -9,6 +9,7 @@
 #include "dostext/bytes.hpp"
 #include "dostext/fields.hpp"
 #include "dostext/scan.hpp"
+#include "dostext/texts_table.hpp"
 #include "dostext/words.hpp"
 
 namespace tarvosk {
@@ -32,8 +33,13 @@ bool is_marked(std::string_view chunk, std::size_t start) {
 
 }  // namespace
 
-Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err)
-    : today_(nissuu(today.year, today.month, today.day)), within_(within), out_(out), err_(err), report_(out) {
+Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err, std::string_view file)
+    : today_(nissuu(today.year, today.month, today.day)),
+      within_(within),
+      out_(out),
+      err_(err),
+      file_(file),
+      report_(out) {
     assert(within >= 0);
 }
 
@@ -219,7 +225,7 @@ void Countdown::tell_bad_month(std::string_view chunk, std::size_t start) {
     const std::uint64_t line = lines_ + 1;
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    err_.format(texts::bad_month.sjis, {std::string_view(digits, static_cast<std::size_t>(end - digits))});
+    err_.format(texts::bad_month.sjis, {file_, std::string_view(digits, static_cast<std::size_t>(end - digits))});
     err_.flush();
 }
 
@@ -242,7 +248,7 @@ Countdown::Verdict Countdown::judge_head(std::string_view head, LineFields& fiel
 int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
                  std::int32_t within, const dostext::FailureTexts& failures, std::size_t block) {
     out.text(texts::heading.sjis);
-    Countdown countdown(today, within, out, err);
+    Countdown countdown(today, within, out, err, dostext::texts::stdin_name.sjis);
     dostext::Scan scan(source, block);
     while (const auto chunk = scan.next_chunk(out)) countdown.scan(*chunk);
     return scan.finish(out, err, failures);

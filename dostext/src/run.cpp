@@ -32,12 +32,17 @@ class Utf8Sniffer final : public ByteSource {
 public:
     static constexpr std::size_t sniffed = 64 * 1024;
 
-    Utf8Sniffer(std::FILE* input, Writer& err, const Text& warning) : file_(input), err_(err), warning_(warning) {}
+    // The warning names the input twice: as shown, and as iconv takes it.
+    Utf8Sniffer(std::FILE* input, Writer& err, const Text& warning, std::string name, std::string iconv_name)
+        : file_(input), err_(err), warning_(warning), name_(std::move(name)), iconv_name_(std::move(iconv_name)) {}
     std::size_t read(char* dst, std::size_t n) override {
         const std::size_t got = file_.read(dst, n);
         if (first_) {
             first_ = false;
-            if (looks_like_utf8({dst, std::min(got, sniffed)})) say(err_, warning_);
+            if (looks_like_utf8({dst, std::min(got, sniffed)})) {
+                err_.format(warning_.sjis, {name_, iconv_name_});
+                err_.flush();
+            }
         }
         return got;
     }
@@ -51,6 +56,7 @@ private:
     FileSource file_;
     Writer& err_;
     const Text& warning_;
+    std::string name_, iconv_name_;
     bool first_ = true;
 };
 
@@ -211,7 +217,10 @@ bool Run::open(const CommandLine& line) {
         }
         if (!memo_) return false;
     }
-    source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8);
+    const bool from_stdin = std::strcmp(line.file, "-") == 0;
+    input_name_ = from_stdin ? std::string(texts::stdin_name.sjis) : display_name(line.file);
+    source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8, input_name_,
+                                            from_stdin ? std::string("-") : input_name_);
     out_.emplace(memo_ ? *memo_ : out_sink_);
     // On one terminal, a warning shows after the report lines before it.
     if (!memo_ && shows_with_err(out_sink_)) err_.tie(*out_);

@@ -106,9 +106,13 @@ struct PlainReport {
     std::string err;  // after the banner: a message for each record with a bad month
 };
 
+// Standard input, as the tools' messages name it.
+inline constexpr std::string_view plain_stdin_name = "\x95\x57\x8F\x80\x93\xFC\x97\xCD";
+
 // The deadline report for today, days counted by the standard library's
-// calendar.
-inline PlainReport plain_report(std::string_view input, int year, int month, int day) {
+// calendar; name: the input as the messages name it.
+inline PlainReport plain_report(std::string_view input, int year, int month, int day,
+                                std::string_view name = plain_stdin_name) {
     using namespace std::chrono;
     const sys_days today{std::chrono::year{year} / month / day};
     const char* const zen = "\x82\x4F\x82\x50\x82\x51\x82\x52\x82\x53\x82\x54\x82\x55\x82\x56\x82\x57\x82\x58";
@@ -126,9 +130,9 @@ inline PlainReport plain_report(std::string_view input, int year, int month, int
         if (t.size() < 18 || t[17] != '*') continue;
         const int m = plain_atoi(t.substr(5, 2));
         if (m < 1 || m > 12) {
-            r.err += "\xBD\xB9\xBC\xDE\xAD\xB0\xD9\xC3\xDE\xB0\xC0\x82\xCC" + std::to_string(number) +
-                     "\x8D\x73\x96\xDA\x82\xCD\x8C\x8E\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xC8\x82\xA2\x82\xCC"
-                     "\x82\xC5\x94\xF2\x82\xCE\x82\xB5\x82\xDC\x82\xB7.\r\n";
+            r.err += std::string(name) + ":" + std::to_string(number) +
+                     ": \x8C\x8E\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xC8\x82\xA2\x82\xCC\x82\xC5, "
+                     "\x82\xB1\x82\xCC\x8D\x73\x82\xF0\x94\xF2\x82\xCE\x82\xB5\x82\xDC\x82\xB7.\r\n";
             continue;
         }
         const sys_days first{std::chrono::year{plain_atoi(t.substr(0, 4))} / m / 1};

@@ -19,10 +19,11 @@ namespace tarvosk {
 
 // Goes through the chunks of a schedule file and reports its marked records
 // due within `within` days of today on out; a record without a real month
-// is told on err.
+// is told on err, with file, the file's name as a message shows it, and
+// its line.
 class Countdown {
 public:
-    Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err);
+    Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err, std::string_view file);
 
     // Reports the marked records of a chunk.
     void scan(const dostext::Chunk& chunk);
@@ -71,6 +72,7 @@ private:
     std::size_t counted_ = 0;  // where in this chunk the count of lines stands
     dostext::Writer& out_;
     dostext::Writer& err_;
+    std::string_view file_;
     LineWriter report_;
 
     // The line in pieces: its first bytes while fewer than 18 have come,
@@ -87,7 +89,8 @@ private:
 // heading and the report lines on out, messages on err; only records due
 // within `within` days of today are reported. Returns the exit status.
 // failures: what is told when the scan fails; block: the reader's, for
-// tests that make lines come in pieces.
+// tests that make lines come in pieces. A message names the input as
+// standard input.
 int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, dostext::Writer& err,
                  std::int32_t within = std::numeric_limits<std::int32_t>::max(),
                  const dostext::FailureTexts& failures = texts::failures,

@@ -56,6 +56,9 @@ public:
         return *out_;
     }
     Writer& err() { return err_; }
+    // The input of an opened run as a message names it: as typed, or the
+    // word for standard input.
+    std::string_view input_name() const { return input_name_; }
 
     std::optional<Chunk> next_chunk() {
         assert(scan_ && out_);
@@ -87,6 +90,7 @@ private:
     // the memo's last bytes written before the unfinished file goes.
     Opened opened_;
     std::FILE* input_ = nullptr;
+    std::string input_name_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<MemoFile> memo_;
     std::optional<Writer> out_;

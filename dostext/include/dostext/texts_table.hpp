@@ -8,6 +8,9 @@
 
 namespace dostext::texts {
 
+inline constexpr Text stdin_name{
+    "\x95\x57\x8F\x80\x93\xFC\x97\xCD",
+    "標準入力"};
 inline constexpr Text memo_line_1{
     "  \x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xD6\x95\x5C\x8E\xA6\x82\xB5\x82\xDC\x82\xB7\x81\x42"
     "\x82\xB1\x82\xEA\x82\xF0\x83\x81\x83\x82\x83\x66\x81\x5B\x83\x5E\x82\xC9\x82\xB5\x82\xC4"
@@ -62,8 +65,8 @@ inline constexpr Text options_first[] = {opt_head, opt_output, opt_quiet};
 inline constexpr Text options_last[] = {opt_encoding, opt_end};
 inline constexpr Text options_end[] = {opt_version, opt_stdin};
 // Every text above, for the test that holds each to its readable form.
-inline constexpr Text all[] = {memo_line_1, memo_line_2, opt_head, opt_output, opt_quiet,
-    opt_encoding, opt_end, opt_help, opt_help_slash, opt_version, opt_stdin};
+inline constexpr Text all[] = {stdin_name, memo_line_1, memo_line_2, opt_head, opt_output,
+    opt_quiet, opt_encoding, opt_end, opt_help, opt_help_slash, opt_version, opt_stdin};
 
 }  // namespace dostext::texts
 

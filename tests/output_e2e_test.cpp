@@ -595,8 +595,12 @@ TEST_P(OutputE2E, ANameFlippedBetweenAFifoAndALinkSendsNothingThroughTheLink) {
     const bool flipping = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
     int runs = 0, written = 0, refused = 0, through_link = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (flipping && runs < 2000 && std::chrono::steady_clock::now() < until) {
+    // A few seconds, and at least enough runs to land on both sides of the
+    // flips however slow the machine (within bounds).
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [start] { return std::chrono::steady_clock::now() - start; };
+    while (flipping && runs < 2000 && elapsed() < std::chrono::seconds(60) &&
+           (runs < 50 || elapsed() < std::chrono::seconds(3))) {
         const auto r = support::run_command(dir.path(), tool().command, "-q -o shared/memo.dat s.dat");
         ++runs;
         (r.status == 0 ? written : refused) += 1;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -107,7 +108,16 @@ std::string deadline_like(std::size_t bytes, std::size_t length, unsigned marked
     return s;
 }
 
-enum class Search { pair, lines_with_pair, count_byte, either, rfind_either, pair_at_character, rfind_not_lead };
+enum class Search {
+    pair,
+    lines_with_pair,
+    count_byte,
+    either,
+    rfind_either,
+    pair_at_character,
+    rfind_not_lead,
+    digest_blocks,
+};
 
 // A line of lead bytes with 89 EF all through it, off the characters'
 // boundaries, as bench/run.sh's hostile line.
@@ -121,7 +131,8 @@ std::string hostile_line(std::size_t bytes) {
 // the same text: the pair searched for alone and with its line, as QORIVEN
 // does, line ends each way as the reader looks for them, one at a time; and
 // through a line of lead bytes, where a character starts, and where their
-// run begins.
+// run begins; and the digest that QORIVEN takes of every line too long for
+// its buffer.
 void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Search which) {
     static const std::string text = schedule_like(1 << 20), hostile = hostile_line(1 << 20);
     const bool leads = which == Search::pair_at_character || which == Search::rfind_not_lead;
@@ -166,6 +177,12 @@ void BM_Searches(benchmark::State& state, const dostext::ByteSearches* set, Sear
             case Search::rfind_not_lead:
                 hits = set->rfind_not_lead(input, 1, input.size());
                 break;
+            case Search::digest_blocks: {
+                std::uint64_t acc[8] = {}, keys[8] = {};
+                set->digest_blocks(acc, keys, input.data(), input.size() / 64 * 64);
+                hits = static_cast<std::size_t>(acc[0] ^ acc[7]);
+                break;
+            }
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -237,6 +254,7 @@ const bool registered = [] {
         {"BM_RfindEither/", Search::rfind_either},
         {"BM_FindPairAtCharacter/", Search::pair_at_character},
         {"BM_RfindNotLead/", Search::rfind_not_lead},
+        {"BM_DigestBlocks/", Search::digest_blocks},
     };
     const struct {
         const char* name;

@@ -54,6 +54,8 @@ const char *cause_of(int e)
         return T_WHY_NOT_READY;
     case E_FAILED:
         return critical_cause();
+    case E_NOT_READABLE:
+        return T_WHY_NOT_READABLE;
     case E_DISK_FULL:
         return T_WHY_DISK_FULL;
     case E_TOO_MANY:

@@ -38,6 +38,16 @@ int dos_open(const char *name, int *handle)
     return e;
 }
 
+int dos_open_write(const char *name, int *handle)
+{
+    int e;
+    dos_r.x.ax = 0x3D01; /* 3Dh open, AL 1: for writing */
+    dos_r.x.dx = (unsigned)name;
+    e = dos_call();
+    *handle = dos_r.x.ax;
+    return e;
+}
+
 int dos_create_new(const char *name, int *handle)
 {
     int e;

@@ -22,6 +22,7 @@
 #define E_DISK_FULL 39
 #define E_EXISTS 80
 #define E_FAILED 83 /* the critical error handler answered Fail */
+#define E_NOT_READABLE 0x100 /* none of DOS's: a device that gives no text */
 
 #define A_READ_ONLY 0x01
 #define A_FOLDER 0x10
@@ -31,6 +32,8 @@
 #define D_DEVICE 0x80
 #define D_CONSOLE_OUT 0x02
 #define D_DRIVE 0x3F /* of a file: its drive, 0 for A: */
+#define D_CONSOLE_IN 0x01
+#define D_NUL 0x04
 
 /* The registers of the next call, and what it left in them. */
 extern union REGS dos_r;
@@ -42,6 +45,7 @@ int dos_call(void);
 
 /* Each returns 0 or the DOS error code. */
 int dos_open(const char *name, int *handle);
+int dos_open_write(const char *name, int *handle);
 int dos_create_new(const char *name, int *handle);
 int dos_read(int handle, char *dst, unsigned n, unsigned *got);
 /* Nonzero only when all n bytes went out: a full disk writes fewer. */

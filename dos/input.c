@@ -17,6 +17,8 @@ const char *in_arg;
 
 int open_input(const char *name)
 {
+    unsigned info;
+    int e;
     in_arg = name;
     in_name = strcmp(name, "-") == 0 ? T_STDIN_NAME : name;
     if (strcmp(name, "-") == 0) {
@@ -24,9 +26,22 @@ int open_input(const char *name)
         /* Where standard input stands, so that it can be read again from
          * there; a device has no place and is never read twice. */
         if (dos_seek_from(0, 1, 0L, &in_offset)) in_offset = 0;
-        return 0;
+    } else {
+        e = dos_open(name, &in_handle);
+        if (e) return e;
     }
-    return dos_open(name, &in_handle);
+    /* Of the devices, the console is read up to its Ctrl-Z and NUL is
+     * empty, never read (dosbox's gives zeros without end); a printer or
+     * a serial port would wait for ever. */
+    if (dos_device_info(in_handle, &info) == 0 && (info & D_DEVICE)) {
+        if (info & D_NUL) {
+            in_ended = 1;
+        } else if (!(info & D_CONSOLE_IN)) {
+            if (in_handle) dos_close(in_handle);
+            return E_NOT_READABLE;
+        }
+    }
+    return 0;
 }
 
 void say_not_opened(const char *name, int e, int told)

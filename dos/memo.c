@@ -14,6 +14,63 @@ static int memo_handle = -1;
 static int temp_made;  /* memo_temp is on the disk */
 static int committing; /* the old memo goes, and the new takes its name */
 static int committed;  /* the new memo is in place: the run has succeeded */
+static int direct;     /* the memo is a device, written into as it is */
+
+/* Whether the last part of path, up to a dot, is name: a device's name,
+ * which DOS takes in any folder and with any extension. */
+static int names_device(const char *path, const char *name)
+{
+    const char *p, *base = path;
+    unsigned n;
+    for (p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    for (n = 0; base[n] && base[n] != '.'; ++n)
+        if ((base[n] >= 'a' && base[n] <= 'z' ? base[n] - 32 : base[n]) != name[n]) return 0;
+    return name[n] == 0;
+}
+
+/* The devices that take text: the console, NUL, the printers and the
+ * serial ports; a clock or a driver's device does not. */
+static int takes_text(const char *path)
+{
+    static char *names[] = {"CON", "NUL", "PRN", "AUX", "LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"};
+    unsigned i;
+    for (i = 0; i < sizeof names / sizeof names[0]; ++i)
+        if (names_device(path, names[i])) return 1;
+    return 0;
+}
+
+/* A device for the memo is written into directly, as the main build does,
+ * with no new file beside it (a device has no folder); one that takes no
+ * text is refused. 1: out_handle is the device; 0: it is not a device;
+ * -1: refused, and told. */
+static int open_device(const char *path)
+{
+    unsigned info;
+    int h, e;
+    /* dosbox has no CLOCK$, and would make a file of that name. */
+    if (names_device(path, "CLOCK$")) {
+        say_with(T_OUTPUT_IS_DEVICE, path, (char *)0);
+        return -1;
+    }
+    if (dos_open(path, &h)) return 0;
+    e = dos_device_info(h, &info);
+    dos_close(h);
+    if (e || !(info & D_DEVICE)) return 0;
+    if (!takes_text(path)) {
+        say_with(T_OUTPUT_IS_DEVICE, path, (char *)0);
+        return -1;
+    }
+    e = dos_open_write(path, &memo_handle);
+    if (e) {
+        memo_handle = -1;
+        say_with(T_CANNOT_CREATE, path, cause_of(e));
+        return -1;
+    }
+    direct = 1;
+    out_handle = memo_handle;
+    return 1;
+}
 
 /* The new file is the memo's name with the extension $$$ (or $01 to $99
  * when that is taken, by the leftover of a run that was cut off): a
@@ -69,6 +126,8 @@ int memo_open(const char *path, const char *input)
         return 0;
     }
     strcpy(memo_path, path);
+    k = open_device(path);
+    if (k) return k > 0;
     if (dos_attributes(path, &attributes) == 0) {
         if (attributes & A_FOLDER) {
             say_with(T_OUTPUT_IS_FOLDER, path, (char *)0);
@@ -107,6 +166,7 @@ int memo_close(int status)
     if (memo_handle < 0) return status;
     e = dos_close(memo_handle);
     memo_handle = -1;
+    if (direct) return status;
     if (status) {
         dos_delete(memo_temp);
         temp_made = 0;

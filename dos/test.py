@@ -320,6 +320,30 @@ def dos_machine_cases():
                               expect=lambda r, said=said: (b"", said, 1),
                               expect_files={"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]},
                               note="critical error %d at call %d of %sh" % (code, n, function)))
+    # Devices: the memo written into one that takes text, with no new file
+    # beside it, one that takes none refused by name; as the input, NUL is
+    # empty and a printer or a serial port refused, never waited for.
+    g = "devices"
+    here_only = {"./": ["S.DAT"]}
+    for tool in ("tarvosk", "qoriven"):
+        # (AUX is left out: dosbox has no serial port behind it.)
+        for device in ("NUL", "CON", "PRN", "LPT1", "nul", "./NUL", "NUL.DAT"):
+            cases.append(Case(g, tool, ["-q", "-o", device, "S.DAT"], {"S.DAT": body}, folder=".",
+                              expect=lambda r: (b"", b"", 0), expect_files=here_only, note="a device for -o"))
+        for device in ("CLOCK$", "EMMXXXX0"):
+            cases.append(Case(g, tool, ["-q", "-o", device, "S.DAT"], {"S.DAT": body}, folder=".",
+                              expect=lambda r, t=tool, d=device: (b"", told(t, "output_is_device", d), 1),
+                              expect_files=here_only, note="a device that takes no text"))
+        cases.append(Case(g, tool, ["-q", "NUL"], expect=lambda r, t=tool: run_linux_now(t, ["-q", "/dev/null"]),
+                          note="NUL as the input"))
+        for device in ("PRN", "AUX", "LPT1", "COM1"):
+            for stdin, args in ((None, [device]), (device, ["-"])):
+                name = args[0]
+                out = told(tool, "not_found") if tool == "qoriven" else b""
+                said = told(tool, "not_found") + told(tool, "cause_other", name, "@why_not_readable")
+                cases.append(Case(g, tool, ["-q"] + args, stdin=stdin,
+                                  expect=lambda r, out=out, said=said: (out, said, 1), note="a device as the input"))
+
     # Before anything is read: DOS 2, and too little memory for the
     # program's block (the runner leaves that much free).
     for tool in ("tarvosk", "qoriven"):

@@ -182,8 +182,24 @@ void say_usage(void)
 #define OWN_OPTION_LINES ""
 #endif
 
+/* Whether the command tail fills the 127 bytes DOS keeps of it in the PSP
+ * (its length at 80h, then the text and a CR): a longer command line was
+ * cut there, and its last word may be a name cut short. */
+static int tail_is_full(void)
+{
+    unsigned n;
+    __set_es(__psp);
+    n = __peek_es(0x80) & 0xFF;
+    __set_es(__get_ds());
+    return n >= 126;
+}
+
 int answer(struct command *line)
 {
+    if (tail_is_full()) {
+        say(T_TAIL_TOO_LONG);
+        return 1;
+    }
     /* Who asks for the help or the version wants that alone. */
     if (!line->quiet && !line->help && !line->version) say(T_BANNER);
     if (line->problem) {

@@ -344,6 +344,17 @@ def dos_machine_cases():
                 cases.append(Case(g, tool, ["-q"] + args, stdin=stdin,
                                   expect=lambda r, out=out, said=said: (out, said, 1), note="a device as the input"))
 
+    # A command line that fills DOS's 127 bytes of tail may have been cut:
+    # refused; one byte less is read as it is. The runner gives the tail a
+    # space before the words.
+    for tool in ("tarvosk", "qoriven"):
+        for length in (124, 125, 126, 127):
+            args = ["-q", "S.DAT", "X" * (length - len(" -q S.DAT "))]
+            assert len(" " + " ".join(args)) == length
+            cases.append(Case("command tail", tool, args, {"S.DAT": FAR},
+                              expect=(lambda r, t=tool: (b"", told(t, "tail_too_long"), 1)) if length >= 126 else None,
+                              note="a tail of %d bytes" % length))
+
     # Before anything is read: DOS 2, and too little memory for the
     # program's block (the runner leaves that much free).
     for tool in ("tarvosk", "qoriven"):
@@ -357,7 +368,7 @@ def dos_machine_cases():
                               folder="M", fault="M %d" % kb, expect=lambda r, t=tool: (b"", told(t, "no_memory"), 1),
                               expect_files=kept, note="%d KB free" % kb))
         cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
-                          fault="M 44", note="44 KB free"))
+                          fault="M 48", note="48 KB free"))
     return cases
 
 

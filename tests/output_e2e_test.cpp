@@ -413,6 +413,17 @@ TEST_P(OutputE2E, TheMemoGoesWhereTheNameLeads) {
          "test -L sub && test -f real/memo.dat",
          "real/memo.dat",
          {"real", "sub"}},
+        // The caller's own link, in a folder that anyone may write to: on
+        // Windows (wine shows a link as a reparse point) as on Linux.
+        {"the caller's link in a shared folder",
+         both,
+         false,
+         "mkdir real shared && chmod 1777 shared && ln -s ../real shared/sub",
+         "",
+         "shared/sub/memo.dat",
+         "test -L shared/sub && test -f real/memo.dat",
+         "real/memo.dat",
+         {"real", "shared"}},
         {"a dangling link",
          posix,
          false,

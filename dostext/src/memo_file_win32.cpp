@@ -1,12 +1,17 @@
 // How Windows replaces a file in one step.
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "dostext/memo_file.hpp"
 #include "dostext/platform.hpp"
@@ -116,6 +121,145 @@ std::string temp_name(const char* path, bool short_name) {
     return name + std::string(MemoFile::suffix) + random_tag();
 }
 
+// A SID held in memory of its own.
+using Sid = std::vector<BYTE>;
+
+Sid copy_sid(PSID sid) {
+    if (!sid || !IsValidSid(sid)) return {};
+    Sid copy(GetLengthSid(sid));
+    if (!CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid)) return {};
+    return copy;
+}
+
+bool same_sid(const Sid& a, PSID b) {
+    return !a.empty() && b && EqualSid(const_cast<BYTE*>(a.data()), b);
+}
+
+Sid well_known(WELL_KNOWN_SID_TYPE type) {
+    Sid sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    if (!CreateWellKnownSid(type, nullptr, sid.data(), &size)) return {};
+    sid.resize(size);
+    return sid;
+}
+
+// The users and groups that what the caller makes belongs to, and those
+// whose links no other user can make: the system's own.
+struct Trusted {
+    std::vector<Sid> caller, system;
+};
+
+Trusted trusted() {
+    Trusted t;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        for (const TOKEN_INFORMATION_CLASS what : {TokenUser, TokenOwner}) {
+            DWORD size = 0;
+            GetTokenInformation(token, what, nullptr, 0, &size);
+            std::vector<BYTE> info(size);
+            if (size == 0 || !GetTokenInformation(token, what, info.data(), size, &size)) continue;
+            PSID sid = what == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
+                                         : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
+            t.caller.push_back(copy_sid(sid));
+        }
+        CloseHandle(token);
+    }
+    t.system = {well_known(WinLocalSystemSid), well_known(WinBuiltinAdministratorsSid)};
+    PSID installer = nullptr;
+    if (ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", &installer)) {
+        t.system.push_back(copy_sid(installer));
+        LocalFree(installer);
+    }
+    return t;
+}
+
+// The owner of what path names, or of the link itself; empty where it
+// cannot be told. With dacl, also whether everyone, every signed-in user or
+// every user of the machine may add names to it: a folder shared as /tmp is.
+Sid owner_of(const std::wstring& path, bool link, bool* shared = nullptr) {
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (link ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    const HANDLE h = CreateFileW(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const SECURITY_INFORMATION what = OWNER_SECURITY_INFORMATION | (shared ? DACL_SECURITY_INFORMATION : 0);
+    const DWORD got = GetSecurityInfo(h, SE_FILE_OBJECT, what, &owner, nullptr, shared ? &dacl : nullptr, nullptr, &sd);
+    CloseHandle(h);
+    if (got != ERROR_SUCCESS) return {};
+    Sid result = copy_sid(owner);
+    if (shared) {
+        *shared = false;
+        const Sid everyone[] = {well_known(WinWorldSid), well_known(WinAuthenticatedUserSid),
+                                well_known(WinBuiltinUsersSid)};
+        constexpr DWORD add = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | GENERIC_WRITE | GENERIC_ALL;
+        for (DWORD k = 0; dacl && k < dacl->AceCount && !*shared; ++k) {
+            void* ace = nullptr;
+            if (!GetAce(dacl, k, &ace)) continue;
+            const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+            if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || (allowed->Header.AceFlags & INHERIT_ONLY_ACE) ||
+                !(allowed->Mask & add))
+                continue;
+            for (const Sid& sid : everyone)
+                if (same_sid(sid, const_cast<DWORD*>(&allowed->SidStart))) *shared = true;
+        }
+    }
+    LocalFree(sd);
+    return result;
+}
+
+// Whether path goes through a link that another user may have put in a
+// folder that everyone may add to, as Linux judges links in a sticky folder
+// that anyone may write: a symbolic link or junction there is followed only
+// if it is the caller's, the folder owner's, or the system's, so that no
+// other user can send the memo into a folder of her choosing. Every name of
+// the path as it is typed is looked at, the memo's own included.
+bool link_refused(const char* path) {
+    const std::wstring typed = wide(path);
+    const DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return false;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(typed.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return false;
+    full.resize(length);
+    // Past the root: C:\ or \\server\share\; a device (\\.\NUL) has no links.
+    std::size_t start;
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+        start = 3;
+    } else if (full.starts_with(L"\\\\") && !full.starts_with(L"\\\\.\\") && !full.starts_with(L"\\\\?\\")) {
+        const auto share = full.find(L'\\', 2);
+        const auto end = share == std::wstring::npos ? share : full.find(L'\\', share + 1);
+        if (end == std::wstring::npos) return false;
+        start = end + 1;
+    } else {
+        return false;
+    }
+    std::optional<Trusted> who;
+    for (std::size_t at = start; at < full.size();) {
+        const std::size_t end = std::min(full.find(L'\\', at), full.size());
+        const std::wstring name = full.substr(0, end);
+        const std::wstring folder = full.substr(0, at);
+        at = end + 1;
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return false;  // nor any name past it
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        bool shared = false;
+        const Sid folder_owner = owner_of(folder, false, &shared);
+        if (!shared) continue;
+        const Sid owner = owner_of(name, true);
+        if (owner.empty()) continue;  // as the system would follow it
+        if (!who) who = trusted();
+        const auto among = [&owner](const std::vector<Sid>& sids) {
+            for (const Sid& sid : sids)
+                if (!sid.empty() && sid == owner) return true;
+            return false;
+        };
+        if (owner != folder_owner && !among(who->caller) && !among(who->system)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::string_view interrupted) {
@@ -123,6 +267,11 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
     if (*path == '\0') {
         opening.refusal = Refusal::cannot_create;
         opening.error = ENOENT;
+        return opening;
+    }
+    if (link_refused(path)) {
+        opening.refusal = Refusal::cannot_create;
+        opening.error = EACCES;
         return opening;
     }
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());

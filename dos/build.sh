@@ -10,7 +10,8 @@ cd "$root/dos"
 build() {  # build PROGRAM.COM SOURCES... [-DNAME]
   local program=$1 said
   shift
-  said=$(bcc -Md -ansi -O -o "$out/$program" "$@" 2>&1) || { echo "$said"; exit 1; }
+  # The linker's map beside it, for dos/check_8086.py.
+  said=$(bcc -Md -ansi -O -o "$out/$program" -X-M "$@" 2>&1 >"$out/${program%.COM}.MAP") || { echo "$said"; exit 1; }
   # start.c takes the place of the C library's start. ld86 links a library
   # member for every name that is asked for, defined already or not, and
   # keeps the first definition: these warnings, and only these, are meant.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,6 +108,31 @@ TEST(WordTests, TellEveryByteAtEveryPlace) {
                 EXPECT_EQ(std::countr_zero(dostext::control_bytes(put('A'))) / 8, static_cast<int>(k));
             }
         }
+}
+
+// The ends of a text among 64 bytes: each byte at each place, over bytes
+// that end nothing, and then a run of random bytes with many ends.
+TEST(WordTests, TextEndBitsMarkEveryLfAndNul) {
+    const auto expected = [](const char* p) {
+        std::uint64_t bits = 0;
+        for (unsigned k = 0; k < 64; ++k)
+            if (p[k] == '\n' || p[k] == '\0') bits |= std::uint64_t{1} << k;
+        return bits;
+    };
+    char bytes[64];
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned k = 0; k < 64; ++k) {
+            std::fill(std::begin(bytes), std::end(bytes), '\x8A');
+            bytes[k] = static_cast<char>(v);
+            EXPECT_EQ(dostext::text_end_bits(bytes), expected(bytes)) << v << " at " << k;
+            EXPECT_EQ(dostext::text_end_bits_plain(bytes), expected(bytes)) << v << " at " << k;
+        }
+    std::mt19937 rng(64);
+    for (int round = 0; round < 1000; ++round) {
+        for (char& c : bytes) c = "\n\0\r\x0B\x8A\x0A\x80"[rng() % 7];
+        EXPECT_EQ(dostext::text_end_bits(bytes), expected(bytes));
+        EXPECT_EQ(dostext::text_end_bits_plain(bytes), expected(bytes));
+    }
 }
 
 TEST(LineReader, AppliesDosTextRulesAtEveryBlockSize) {

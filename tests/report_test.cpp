@@ -215,9 +215,11 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
 }
 
 // Whole lines, as most files come: records of every date shape next to
-// today and far from it, texts of every short length, some cut by a NUL,
-// ending at each place of a chunk, with the writer's buffer large and
-// small. The report is the same as the plain one.
+// today and far from it, texts of every length up to past the 64 bytes
+// that a short text is copied in, some cut by a NUL, some with a CR of
+// their own before the line end or a NUL, ending at each place of a chunk,
+// with the writer's buffer large and small. The report is the same as the
+// plain one.
 TEST(Report, TheSameInWholeLines) {
     using namespace std::string_literals;
     const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
@@ -229,10 +231,12 @@ TEST(Report, TheSameInWholeLines) {
                                  "1993/05//2"};
     std::string file;
     int k = 0;
-    for (std::size_t length = 0; length < 45; ++length)
+    for (std::size_t length = 0; length < 70; ++length)
         for (const char* date : dates) {
             std::string text(length, static_cast<char>('a' + k++ % 26));
             if (k % 11 == 0 && length > 2) text[length / 2] = '\0';
+            if (k % 7 == 0 && length > 0) text.back() = '\r';            // a CR of its own before the CR LF
+            if (k % 13 == 0 && length > 3) text.replace(1, 2, "\r\0"s);  // and one before a NUL
             file += rec(date, '*', text, k % 5 ? "\r\n" : "\n");
             if (k % 3 == 0) file += rec(date, ' ', "unmarked");
         }

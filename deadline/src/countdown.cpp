@@ -31,6 +31,42 @@ bool is_marked(std::string_view chunk, std::size_t start) {
     return start + marker_offset < chunk.size() && chunk[start + marker_offset] == marker;
 }
 
+// What the first 18 bytes of the record at p say of it, where its year,
+// month and day are all digits and its month is real: the days from today
+// until it, past days and a text that ends before the marker more than any
+// within (the record is due where days <= within). False for any other
+// record, which judge_in_general() takes. Read eight bytes at a time, with
+// no branch on the answer.
+[[gnu::always_inline]] inline bool judge_digits(const char* p, std::int32_t today, std::uint32_t& days) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
+    // b, 9 to 16 in c.
+    const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
+    if (!dostext::digits_at(a, year_month_nibbles) || !dostext::digits_at(b, day_nibbles)) return false;
+    // Each digit next to the one after it, ten times the one plus the other,
+    // in one multiplication: bytes 0 and 2 of pairs hold the year's two
+    // halves and byte 5 the month. No byte carries into the next.
+    const std::uint64_t nibbles = a & each_byte(0x0F);
+    const std::uint64_t pairs = nibbles * 10 + (nibbles >> 8);
+    const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
+    // Digits are neither LF nor NUL, so any in a or c is one of the others;
+    // the marker is neither, nor CR, so no CR LF ends the text before it.
+    // Most records hold no control byte there at all, which one test a word
+    // tells.
+    const std::uint64_t lfs = each_byte('\n');
+    const bool short_text = (dostext::control_bytes(a) | dostext::control_bytes(c)) != 0 &&
+                            (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
+    // A short text has no month to tell of.
+    if (!short_text && !(month >= 1 && month <= 12)) return false;
+    const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+    const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
+    // Past days wrap around to more than any within; for a short text's
+    // month, which may be none, the count means nothing.
+    days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today) |
+           (0u - static_cast<std::uint32_t>(short_text));
+    return true;
+}
+
 }  // namespace
 
 Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err, std::string_view file)
@@ -128,45 +164,11 @@ void Countdown::begin_line_in_pieces(std::string_view head) {
     copying_text_ = true;
 }
 
-bool Countdown::judge_digits(const char* p, std::uint32_t& days) const {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
-    // b, 9 to 16 in c.
-    const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
-    if (!dostext::digits_at(a, year_month_nibbles) || !dostext::digits_at(b, day_nibbles)) return false;
-    // Each digit next to the one after it, ten times the one plus the other,
-    // in one multiplication: bytes 0 and 2 of pairs hold the year's two
-    // halves and byte 5 the month. No byte carries into the next.
-    const std::uint64_t nibbles = a & each_byte(0x0F);
-    const std::uint64_t pairs = nibbles * 10 + (nibbles >> 8);
-    const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
-    // Digits are neither LF nor NUL, so any in a or c is one of the others;
-    // the marker is neither, nor CR, so no CR LF ends the text before it.
-    // Most records hold no control byte there at all, which one test a word
-    // tells.
-    const std::uint64_t lfs = each_byte('\n');
-    const bool short_text = (dostext::control_bytes(a) | dostext::control_bytes(c)) != 0 &&
-                            (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
-    // A short text has no month to tell of.
-    if (!short_text && !(month >= 1 && month <= 12)) return false;
-    const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
-    const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
-    // Past days wrap around to more than any within; for a short text's
-    // month, which may be none, the count means nothing.
-    days = static_cast<std::uint32_t>(nissuu_of_digits(year, month, day) - today_) |
-           (0u - static_cast<std::uint32_t>(short_text));
-    return true;
-}
-
 void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t> lfs) {
     // Where half the records are due, whether the next one is would be
     // guessed wrong as often as right: the records are judged first, the
     // due ones kept, and their lines written after. A record judged the
     // general way waits until the lines of those before it are written.
-    struct DueRecord {
-        std::size_t start;
-        std::uint32_t days;
-    };
     std::array<DueRecord, batch> due;
     const auto within = static_cast<std::uint32_t>(within_);
     std::size_t k = 0;
@@ -177,19 +179,23 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
             const std::size_t start = lfs[k] + 1;
             assert(is_marked(chunk, start));
             std::uint32_t days;
-            if (!judge_digits(chunk.data() + start, days)) break;
+            if (!judge_digits(chunk.data() + start, today_, days)) break;
             due[n] = {start, days};
             n += days <= within;
         }
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n;) {
+            i += report_.write_short_lines(chunk, {due.data() + i, n - i});
+            if (i == n) break;
             if (!report_.write_from_digits(chunk, due[i].start, due[i].days)) judge_in_general(chunk, due[i].start);
+            ++i;
+        }
         if (k < end) judge_in_general(chunk, lfs[k++] + 1);
     }
 }
 
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     assert(is_marked(chunk, start));
-    if (std::uint32_t days; judge_digits(chunk.data() + start, days)) {
+    if (std::uint32_t days; judge_digits(chunk.data() + start, today_, days)) {
         if (days <= static_cast<std::uint32_t>(within_) && !report_.write_from_digits(chunk, start, days))
             judge_in_general(chunk, start);
         return;

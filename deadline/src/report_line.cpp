@@ -1,5 +1,6 @@
 #include "deadline/report_line.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -66,6 +67,9 @@ static_assert(label_words.before_last.size() + label_words.after_last.size() + 2
 constexpr std::array<char, 4> count_end{countdown_words.after_last[0], countdown_words.after_last[1], '\r', '\n'};
 static_assert(countdown_words.after_last.size() == 2);
 
+// The bytes of a short text copied in one step.
+constexpr std::size_t one_step = 64;
+
 // Where the text that starts at from ends, at a NUL, or at the line's CR LF
 // or LF, or at the end of the input; the byte before from is no CR. Most
 // texts are short, and their end is looked for eight bytes at a time before
@@ -120,6 +124,40 @@ void write_line(dostext::Writer& out, const dostext::Format& format, const LineF
     out.advance(static_cast<std::size_t>(p - start));
 }
 
+// What a line written from digits ends with: the label, or the count of
+// days with the words around it, and CR LF; written at q, returns its end.
+[[gnu::always_inline]] inline char* put_end(char* q, std::uint32_t days) {
+    if (days <= 2) {
+        const LabelTail& t = label_tails[days];
+        std::memcpy(q, t.bytes.data(), t.bytes.size());
+        return q + t.size;
+    }
+    constexpr std::size_t before = countdown_words.before_last.size();
+    static_assert(before >= full_width::room_before);
+    char* const count_stop = put_count(q + before, days);
+    std::memcpy(q, countdown_words.before_last.data(), before);
+    std::memcpy(count_stop, count_end.data(), count_end.size());
+    return count_stop + count_end.size();
+}
+
+// The month and day of the record at p, two digits each, as a line begins
+// with them; written at o, returns their end.
+[[gnu::always_inline]] inline char* put_digit_fields(char* o, const char* p) {
+    o[0] = p[5];
+    o[1] = p[6];
+    o[2] = '/';
+    o[3] = p[8];
+    o[4] = p[9];
+    o[5] = ' ';
+    return o + 6;
+}
+
+// The longest line that write_short_lines() writes, and how many it makes
+// room for at a time: enough that a look at the room is rare, few enough
+// that the buffer still goes out nearly full.
+constexpr std::size_t longest_short_line = 2 + 1 + 2 + 1 + one_step + tail_room;
+constexpr std::size_t short_lines_at_a_time = 64;
+
 }  // namespace
 
 LineWriter::LineWriter(dostext::Writer& out)
@@ -127,40 +165,53 @@ LineWriter::LineWriter(dostext::Writer& out)
 
 bool LineWriter::write_from_digits(std::string_view chunk, std::size_t start, std::uint32_t days) {
     const std::size_t from = start + head_size;
-    const std::size_t end = text_end(chunk, from);
-    const std::size_t size = end - from;
+    const std::size_t size = text_end(chunk, from) - from;
     // Room to copy the text 16 bytes at a time, and for the longest end.
-    char* const o = out_.room(2 + 1 + 2 + 1 + size + 16 + tail_room);
+    const std::size_t copied = (size + 15) & ~std::size_t{15};
+    char* const o = out_.room(2 + 1 + 2 + 1 + copied + tail_room);
     if (!o) return false;
-    const char* const p = chunk.data() + start;
-    o[0] = p[5];
-    o[1] = p[6];
-    o[2] = '/';
-    o[3] = p[8];
-    o[4] = p[9];
-    o[5] = ' ';
-    char* q = o + 6;
-    if (from + ((size + 15) & ~std::size_t{15}) <= chunk.size()) {
+    char* const q = put_digit_fields(o, chunk.data() + start);
+    if (from + copied <= chunk.size()) {
         for (std::size_t k = 0; k < size; k += 16) std::memcpy(q + k, chunk.data() + from + k, 16);
     } else {
         std::memcpy(q, chunk.data() + from, size);
     }
-    q += size;
-    if (days <= 2) {
-        const LabelTail& t = label_tails[days];
-        std::memcpy(q, t.bytes.data(), t.bytes.size());
-        q += t.size;
-    } else {
-        constexpr std::size_t before = countdown_words.before_last.size();
-        static_assert(before >= full_width::room_before);
-        char* const count_stop = put_count(q + before, days);
-        std::memcpy(q, countdown_words.before_last.data(), before);
-        q = count_stop;
-        std::memcpy(q, count_end.data(), count_end.size());
-        q += count_end.size();
-    }
-    out_.advance(static_cast<std::size_t>(q - o));
+    out_.advance(static_cast<std::size_t>(put_end(q + size, days) - o));
     return true;
+}
+
+std::size_t LineWriter::write_short_lines(std::string_view chunk, std::span<const DueRecord> due) {
+    std::size_t i = 0;
+    while (i < due.size()) {
+        const std::size_t n = std::min(due.size() - i, short_lines_at_a_time);
+        char* const o = out_.room(n * longest_short_line);
+        if (!o) return i;
+        char* q = o;
+        const std::size_t stop_at = i + n;
+        for (; i < stop_at; ++i) {
+            // A text that ends within 64 bytes, with the chunk going on
+            // that far, is measured and copied in one step each, whatever
+            // its length: where the lengths vary, a loop over them is
+            // guessed wrong for every line.
+            const std::size_t from = due[i].start + head_size;
+            if (from + one_step > chunk.size()) break;
+            const std::uint64_t ends = dostext::text_end_bits(chunk.data() + from);
+            if (ends == 0) break;
+            const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(ends));
+            // The CR of a CR LF is no part of the text; the byte before the
+            // text is the marker.
+            const std::size_t size =
+                stop - from -
+                (static_cast<unsigned>(chunk[stop] == '\n') & static_cast<unsigned>(chunk[stop - 1] == '\r'));
+            char* const text = put_digit_fields(q, chunk.data() + due[i].start);
+            std::memcpy(text, chunk.data() + from, one_step);
+            q = put_end(text + size, due[i].days);
+            assert(q <= o + n * longest_short_line);
+        }
+        out_.advance(static_cast<std::size_t>(q - o));
+        if (i < stop_at) break;
+    }
+    return i;
 }
 
 void LineWriter::write(const LineFields& fields, std::string_view text) {

@@ -39,14 +39,6 @@ private:
     // Judges the lines of chunk that start just after lfs, as judge_line().
     void judge_lines(std::string_view chunk, std::span<const std::size_t> lfs);
 
-    // What the first 18 bytes of the record at p say of it, where its year,
-    // month and day are all digits and its month is real: the days until it,
-    // past days and a text that ends before the marker more than any within
-    // (the record is due where days <= within_). False for any other record,
-    // which judge_in_general() takes. Read eight bytes at a time, with no
-    // branch on the answer.
-    bool judge_digits(const char* p, std::uint32_t& days) const;
-
     // judge_line() for a record that judge_digits() does not take, or whose
     // line is too long to be written from its digits.
     void judge_in_general(std::string_view chunk, std::size_t start);

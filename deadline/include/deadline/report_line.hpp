@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "dostext/writer.hpp"
@@ -29,6 +30,13 @@ struct LineFields {
 // The end of a report line kept while its text comes in pieces.
 constexpr std::size_t tail_room = 64;
 
+// A record whose month and day are two digits each and whose text reaches
+// past the marker, due days ahead: its line starts at start of its chunk.
+struct DueRecord {
+    std::size_t start;
+    std::uint32_t days;
+};
+
 class LineWriter {
 public:
     explicit LineWriter(dostext::Writer& out);
@@ -38,6 +46,12 @@ public:
     // marker, days ahead. False, with nothing written, where the line does
     // not fit in the writer's buffer: write() takes it.
     bool write_from_digits(std::string_view chunk, std::size_t start, std::uint32_t days);
+
+    // The report lines of the first of due, as write_from_digits(), up to
+    // the first whose text is not short; returns how many were written. Most
+    // texts are short: their lines go in with one look at the buffer's room
+    // for many, and no call a line.
+    std::size_t write_short_lines(std::string_view chunk, std::span<const DueRecord> due);
 
     // The report line of a record whose text is text.
     void write(const LineFields& fields, std::string_view text);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dostext {
 
 // Eight bytes as one number, the first byte lowest.
@@ -38,6 +42,47 @@ constexpr bool digits_at(std::uint64_t x, std::uint64_t m) {
     assert((m & each_byte(0x0F)) == 0);
     const std::uint64_t zeros = each_byte('0') & m;
     return ((x & m) == zeros) & (((x + (each_byte(6) & (m >> 4))) & m) == zeros);
+}
+
+// The bytes of x that are c, exactly: the high bit of each.
+constexpr std::uint64_t bytes_equal(std::uint64_t x, unsigned char c) {
+    const std::uint64_t y = x ^ each_byte(c), low = each_byte(0x7F);
+    return ~(((y & low) + low) | y | low);
+}
+
+// The high bits of a word, one a byte, as the eight low bits of a number:
+// bit k for byte k.
+constexpr unsigned gather_high_bits(std::uint64_t m) {
+    return static_cast<unsigned>(((m >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// Of the 64 bytes at p, a bit for each that is LF or NUL, the bytes that end
+// the text of a line: bit k for p[k]. What ends a short line's text is then
+// the lowest bit, found with no branch on the text's length.
+inline std::uint64_t text_end_bits_plain(const char* p) {
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        const std::uint64_t x = load8(p + 8 * k);
+        bits |= std::uint64_t{gather_high_bits(bytes_equal(x, '\n') | bytes_equal(x, '\0'))} << (8 * k);
+    }
+    return bits;
+}
+
+inline std::uint64_t text_end_bits(const char* p) {
+#if defined(__SSE2__)
+    // Four compares a kind with the instructions every x86-64 has.
+    const __m128i lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, nul))));
+        bits |= std::uint64_t{found} << (16 * k);
+    }
+    return bits;
+#else
+    return text_end_bits_plain(p);
+#endif
 }
 
 }  // namespace dostext

@@ -82,30 +82,33 @@ std::vector<ReadLine> read_all(std::string_view input, std::size_t block, std::s
 }
 
 // Every byte at every place of a word: the digits' test was once fooled by
-// the bytes just past '9', and the zero and control tests must find the
-// first such byte exactly.
+// the bytes just past '9', and the zero test must find the first zero byte
+// exactly.
 TEST(WordTests, TellEveryByteAtEveryPlace) {
     for (unsigned v = 0; v < 256; ++v)
-        for (unsigned k = 0; k < 8; ++k) {
+        for (unsigned k = 0; k < 16; ++k) {
             SCOPED_TRACE(testing::Message() << "byte " << v << " at " << k);
+            char bytes[16];
             const auto put = [&](unsigned char filler) {
-                char bytes[8];
                 std::fill(std::begin(bytes), std::end(bytes), static_cast<char>(filler));
                 bytes[k] = static_cast<char>(v);
-                return dostext::load8(bytes);
+                return k < 8 ? dostext::load8(bytes) : dostext::load8(bytes + 8);
             };
+            const unsigned place = k % 8;
             const bool digit = v >= '0' && v <= '9';
-            const std::uint64_t place = std::uint64_t{0xF0} << (8 * k);
-            EXPECT_EQ(dostext::digits_at(put('7'), place), digit);
-            EXPECT_EQ(dostext::digits_at(put('7'), dostext::each_byte(0xF0)), digit);
-            EXPECT_TRUE(dostext::digits_at(put('7'), dostext::each_byte(0xF0) & ~place));
+            const unsigned others = 0xFFFFu & ~(1u << k);
+            put('7');
+            EXPECT_EQ(dostext::digit_bits16(bytes), others | (digit ? 1u << k : 0));
+            EXPECT_EQ(dostext::digit_bits16_plain(bytes), others | (digit ? 1u << k : 0));
+            EXPECT_EQ(dostext::gather_high_bits(dostext::digit_bytes(put(':'))), digit ? 1u << place : 0);
+            put('A');
+            const bool end = v == '\n' || v == 0;
+            EXPECT_EQ(dostext::text_end_bits16(bytes), end ? 1u << k : 0);
+            EXPECT_EQ(dostext::text_end_bits16_plain(bytes), end ? 1u << k : 0);
+            EXPECT_EQ(dostext::gather_high_bits(dostext::bytes_equal(put('A'), '\n')), v == '\n' ? 1u << place : 0);
             EXPECT_EQ(dostext::zero_bytes(put('A')) != 0, v == 0);
             if (v == 0) {
-                EXPECT_EQ(std::countr_zero(dostext::zero_bytes(put('A'))) / 8, static_cast<int>(k));
-            }
-            EXPECT_EQ(dostext::control_bytes(put('A')) != 0, v < ' ');
-            if (v < ' ') {
-                EXPECT_EQ(std::countr_zero(dostext::control_bytes(put('A'))) / 8, static_cast<int>(k));
+                EXPECT_EQ(std::countr_zero(dostext::zero_bytes(put('A'))) / 8, static_cast<int>(place));
             }
         }
 }

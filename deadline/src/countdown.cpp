@@ -18,14 +18,9 @@ namespace {
 
 using dostext::each_byte;
 using dostext::load8;
-using dostext::zero_bytes;
 
 // The marked records looked for at a time.
 constexpr std::size_t batch = 256;
-
-// In a record's first eight bytes the year (0 to 3) and the month (5, 6),
-// in the next eight the day (8, 9).
-constexpr std::uint64_t year_month_nibbles = 0x00F0F000F0F0F0F0, day_nibbles = 0xF0F0;
 
 bool is_marked(std::string_view chunk, std::size_t start) {
     return start + marker_offset < chunk.size() && chunk[start + marker_offset] == marker;
@@ -39,25 +34,23 @@ bool is_marked(std::string_view chunk, std::size_t start) {
 // no branch on the answer.
 [[gnu::always_inline]] inline bool judge_digits(const char* p, std::int32_t today, std::uint32_t& days) {
     if constexpr (std::endian::native != std::endian::little) return false;
-    // The 18 bytes up to the marker are at p: bytes 0 to 7 in a, 8 to 15 in
-    // b, 9 to 16 in c.
-    const std::uint64_t a = load8(p), b = load8(p + 8), c = load8(p + 9);
-    if (!dostext::digits_at(a, year_month_nibbles) || !dostext::digits_at(b, day_nibbles)) return false;
+    // The year (bytes 0 to 3), the month (5, 6) and the day (8, 9), all
+    // tested in one step.
+    constexpr unsigned date_digits = 0b11'0110'1111;
+    if ((dostext::digit_bits16(p) & date_digits) != date_digits) return false;
     // Each digit next to the one after it, ten times the one plus the other,
     // in one multiplication: bytes 0 and 2 of pairs hold the year's two
     // halves and byte 5 the month. No byte carries into the next.
+    const std::uint64_t a = load8(p), b = load8(p + 8);
     const std::uint64_t nibbles = a & each_byte(0x0F);
     const std::uint64_t pairs = nibbles * 10 + (nibbles >> 8);
     const auto month = static_cast<std::uint32_t>((pairs >> 40) & 0xFF);
-    // Digits are neither LF nor NUL, so any in a or c is one of the others;
-    // the marker is neither, nor CR, so no CR LF ends the text before it.
-    // Most records hold no control byte there at all, which one test a word
-    // tells.
-    const std::uint64_t lfs = each_byte('\n');
-    const bool short_text = (dostext::control_bytes(a) | dostext::control_bytes(c)) != 0 &&
-                            (zero_bytes(a) | zero_bytes(a ^ lfs) | zero_bytes(c) | zero_bytes(c ^ lfs)) != 0;
+    // Byte 0 is a digit, so the 16 bytes after it hold whatever LF or NUL
+    // there is before the marker; the marker is neither, nor CR, so no CR LF
+    // ends the text before it.
+    const bool short_text = dostext::text_end_bits16(p + 1) != 0;
     // A short text has no month to tell of.
-    if (!short_text && !(month >= 1 && month <= 12)) return false;
+    if (static_cast<unsigned>(month - 1 > 11) & static_cast<unsigned>(!short_text)) return false;
     const auto year = static_cast<std::uint32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
     const auto day = static_cast<std::uint32_t>((b & 0x0F) * 10 + ((b >> 8) & 0x0F));
     // Past days wrap around to more than any within; for a short text's

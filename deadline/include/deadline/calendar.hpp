@@ -64,7 +64,9 @@ constexpr std::int32_t nissuu_of_digits(std::uint32_t y, std::uint32_t m, std::u
     assert(y <= 9999);
     m &= 15;
     y += 400 - ((0b110u >> m) & 1);  // January and February count with the year before
-    const std::uint32_t days = y * 365 + y / 4 - y / 100 + y / 400 + days_from_march[m] + d;
+    // 365 days a year and one every fourth: 1461 every four years.
+    const std::uint32_t centuries = y / 100;
+    const std::uint32_t days = ((y * 1461) >> 2) - centuries + (centuries >> 2) + days_from_march[m] + d;
     return static_cast<std::int32_t>(days) - (146097 + 719468 + 1 + days_from_civil(1988, 12, 31));
 }
 

@@ -27,24 +27,22 @@ inline const char* digit(std::uint32_t d) {
     return texts::zen_digits.sjis.data() + d * 2;
 }
 
-// Two full-width digits for each number below 100, and a full-width space
-// and a digit for each below 10.
+// Two full-width digits for each number below 100, and after them a
+// full-width space and a digit for each below 10: one table, so that the
+// pair that ends a count is picked with no branch on the count's length.
 using Pair = std::array<char, 4>;
-inline constexpr std::array<Pair, 100> digit_pairs = [] {
-    std::array<Pair, 100> pairs{};
-    for (std::size_t k = 0; k < pairs.size(); ++k)
+constexpr std::uint32_t spaced = 100;  // where the spaced digits begin
+inline constexpr std::array<Pair, 110> digit_pairs = [] {
+    std::array<Pair, 110> pairs{};
+    for (std::size_t k = 0; k < spaced; ++k)
         for (std::size_t b = 0; b < 2; ++b) {
             pairs[k][b] = texts::zen_digits.sjis[k / 10 * 2 + b];
             pairs[k][2 + b] = texts::zen_digits.sjis[k % 10 * 2 + b];
         }
-    return pairs;
-}();
-inline constexpr std::array<Pair, 10> spaced_digits = [] {
-    std::array<Pair, 10> pairs{};
-    for (std::size_t k = 0; k < pairs.size(); ++k)
+    for (std::size_t k = 0; k < 10; ++k)
         for (std::size_t b = 0; b < 2; ++b) {
-            pairs[k][b] = texts::zen_space.sjis[b];
-            pairs[k][2 + b] = texts::zen_digits.sjis[k * 2 + b];
+            pairs[spaced + k][b] = texts::zen_space.sjis[b];
+            pairs[spaced + k][2 + b] = texts::zen_digits.sjis[k * 2 + b];
         }
     return pairs;
 }();
@@ -76,10 +74,14 @@ inline char* put_count(char* o, std::uint32_t n) {
     }
     // The tens place of a one-digit count shows as a full-width space, so
     // that counts of one and two digits line up; other leading zeros go.
-    const std::size_t shown = 2 + (n >= 100) + (n >= 1000) + (n >= 10000);
+    // Each place that shows adds one, as the carry out of 32 bits of n and
+    // the place's complement: compared otherwise, the compiler made a branch
+    // of each, which the counts of a report guess wrong where they mix.
+    const auto carry = [n](std::uint64_t place) { return (n + ((std::uint64_t{1} << 32) - place)) >> 32; };
+    const std::size_t shown = 2 + carry(100) + carry(1000) + carry(10000);
     char* const end = o + 1 + 2 * shown;
     const std::uint32_t hundreds = n / 100, last_two = n - hundreds * 100;
-    std::memcpy(end - 4, n < 10 ? spaced_digits[n].data() : digit_pairs[last_two].data(), 4);
+    std::memcpy(end - 4, digit_pairs[last_two + spaced * std::uint32_t{n < 10}].data(), 4);
     std::memcpy(end - 8, digit_pairs[hundreds % 100].data(), 4);
     std::memcpy(end - 10, digit(hundreds / 100), 2);
     *o = ' ';

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes build/dos/aldomix-filters-VERSION-dos.zip (or the same in the folder
+# Makes build/dos/ADFLTnnn.ZIP, nnn the digits of VERSION (or the same in the folder
 # given, where dos/build.sh put the programs), VERSION the release's, from
 # the file of that name: the two programs and a short README in Shift_JIS
 # with CR LF, which DOS's TYPE shows as it is, its @VERSION@ the same. The files
@@ -14,7 +14,10 @@ trap 'rm -rf "$stage"' EXIT
 cp "$out/TARVOSK.COM" "$out/QORIVEN.COM" "$stage/"
 version=$(cat "$root/VERSION")
 sed "s/@VERSION@/$version/" "$root/dos/README.TXT" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' >"$stage/README.TXT"
-zip="$out/aldomix-filters-$version-dos.zip"
+# A name of 8.3, as DOS shows it: ADFLT and the version's digits.
+name=ADFLT$(printf '%s' "$version" | tr -d .).ZIP
+[ ${#name} -le 12 ] || { echo "dos/package.sh: $name is longer than 8.3"; exit 1; }
+zip="$out/$name"
 rm -f "$zip"
 # zip stores the local time: one zone, wherever it runs.
 export TZ=UTC

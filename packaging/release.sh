@@ -39,10 +39,11 @@ cp "$work/default/aldomix-filters_${version}_amd64.deb" "$work/default/aldomix-f
 
 bash "$root/dos/build.sh" "$work/dos" >/dev/null
 bash "$root/dos/package.sh" "$work/dos" >/dev/null
-cp "$work/dos/aldomix-filters-$version-dos.zip" "$out/"
+dos_zip=$(cd "$work/dos" && ls ADFLT*.ZIP)  # 8.3: dos/package.sh names it
+cp "$work/dos/$dos_zip" "$out/"
 
 cd "$out"
 packages=("aldomix-filters_${version}_amd64.deb" "aldomix-filters-$version-Linux.tar.gz"
-          "aldomix-filters-$version-win64.zip" "aldomix-filters-$version-dos.zip")
+          "aldomix-filters-$version-win64.zip" "$dos_zip")
 sha256sum "${packages[@]}" >SHA256SUMS
 cat SHA256SUMS

@@ -1,0 +1,1 @@
+"""The pieces of dos/test.py."""

@@ -211,7 +211,8 @@ void BM_SpacedPairs(benchmark::State& state, const dostext::ByteSearches* set, c
             std::array<std::size_t, 256> found;
             std::size_t lines = 0;
             for (std::size_t from = 0;;) {
-                const std::size_t n = set->count_spaced_pairs(c, from, '\n', '*', 18, found, lines);
+                std::size_t stopped = std::string_view::npos;
+                const std::size_t n = set->count_spaced_pairs(c, from, '\n', '*', 18, '\x1a', found, lines, stopped);
                 hits += n + lines;
                 if (n < found.size()) break;
                 from = found[n - 1] + 1;

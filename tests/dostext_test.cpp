@@ -629,11 +629,13 @@ TEST_P(ByteSearchesTest, FindEitherOneByteFarAway) {
 // in a longer buffer, whose slots after it must stay as they were; the count
 // of LFs must stand after each batch at those from the first from up to and
 // with the batch's last pair, and after the last batch at those up to the
-// end.
+// end. A Ctrl-Z ends the text: the search tells where, by the last batch at
+// the latest, and no pair nor LF past it counts.
 std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::string_view s, std::size_t from, char b,
                                       std::size_t gap, std::size_t k) {
     constexpr std::size_t untouched = 0x5EB7;
     const std::size_t first = std::min(from, s.size());
+    const std::size_t ctrl_z = s.find('\x1a', first);
     const auto lfs_up_to = [&](std::size_t end) {
         return static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(first),
                                                    s.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
@@ -642,12 +644,18 @@ std::vector<std::size_t> spaced_pairs(const dostext::ByteSearches& set, std::str
     const std::span<std::size_t> hits(buffer.data(), k);
     std::size_t count = 0;
     for (;;) {
-        const std::size_t found = set.count_spaced_pairs(s, from, '\n', b, gap, hits, count);
+        std::size_t stopped = std::string_view::npos;
+        const std::size_t found = set.count_spaced_pairs(s, from, '\n', b, gap, '\x1a', hits, count, stopped);
+        if (stopped != std::string_view::npos) {
+            EXPECT_EQ(stopped, ctrl_z);
+            s = s.substr(0, stopped);
+        }
         EXPECT_LE(found, k);
         EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.end(), untouched), 8)
             << "past the room of " << k;
         all.insert(all.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(found));
         if (found < k) {
+            EXPECT_EQ(s.size(), std::min(ctrl_z, s.size())) << "the Ctrl-Z told";
             EXPECT_EQ(count, lfs_up_to(s.size())) << "at the end";
             return all;
         }
@@ -877,6 +885,13 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
         texts.push_back(patterned(length, length));
         texts.push_back(std::string(length, '\n'));
     }
+    // A Ctrl-Z at the blocks' edges, between a pair's two bytes and at the
+    // far end.
+    for (const std::size_t at : {0, 1, 17, 18, 63, 64, 65, 255, 256, 257, 700, 1981, 1999}) {
+        std::string s = dense;
+        s[at] = '\x1a';
+        texts.push_back(s);
+    }
     for (const std::string& s : texts) {
         const std::size_t length = s.size();
         const char b = s.find('*') == std::string::npos ? '\n' : '*';
@@ -889,7 +904,10 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
             ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
     }
     std::size_t none[1], count = 0;
-    EXPECT_EQ(wide.count_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, std::span(none, 0), count), 0u);
+    std::size_t stopped = std::string_view::npos;
+    EXPECT_EQ(
+        wide.count_spaced_pairs(std::string(2000, '\n'), 0, '\n', '\n', 1, '\x1a', std::span(none, 0), count, stopped),
+        0u);
     EXPECT_EQ(count, 0u);
 }
 
@@ -1008,7 +1026,9 @@ TEST_P(ByteSearchesTest, BoundaryBytesAgainstTheModel) {
             std::vector<std::size_t> spaced;
             for (std::size_t p = 0; p + 2 < n; ++p)
                 if (s[p] == x && s[p + 2] == '\xEF') spaced.push_back(p);
-            const std::size_t got = set.count_spaced_pairs(s, 0, x, '\xEF', 2, std::span<std::size_t>(hits), xs);
+            std::size_t no_stop = std::string_view::npos;
+            const std::size_t got =
+                set.count_spaced_pairs(s, 0, x, '\xEF', 2, dostext::ctrl_z, std::span<std::size_t>(hits), xs, no_stop);
             ASSERT_EQ(std::vector<std::size_t>(hits, hits + got), spaced);
             ASSERT_EQ(xs, static_cast<std::size_t>(std::count(s.begin(), s.end(), x)));
         }

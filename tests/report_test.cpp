@@ -218,8 +218,10 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
 // today and far from it, texts of every length up to past the 64 bytes
 // that a short text is copied in, some cut by a NUL, some with a CR of
 // their own before the line end or a NUL, ending at each place of a chunk,
-// with the writer's buffer large and small. The report is the same as the
-// plain one.
+// with the writer's buffer large and small, and the same file cut by a
+// Ctrl-Z in a record's first fields, in its text, just after an LF and far
+// in (the scan looks for it as it looks for the marked records). The report
+// is the same as the plain one.
 TEST(Report, TheSameInWholeLines) {
     using namespace std::string_literals;
     const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
@@ -241,22 +243,30 @@ TEST(Report, TheSameInWholeLines) {
             if (k % 3 == 0) file += rec(date, ' ', "unmarked");
         }
     file += rec("1993/05/13", '*', "last, no line end", "");
-    const auto expected = support::plain_report(file, 1993, 5, 12);
-    for (const std::size_t block : {std::size_t{97}, std::size_t{256}, dostext::LineReader::default_block})
-        for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
-            SCOPED_TRACE(testing::Message() << "block " << block << ", buffer " << capacity);
-            support::MemorySource source(file, SIZE_MAX);
-            support::StringSink out_sink, err_sink;
-            int status;
-            {
-                dostext::Writer out(out_sink, capacity), err(err_sink);
-                status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
-                                               tarvosk::texts::failures, block);
+    const std::string whole = file;
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{30}, whole.find('\n') + 1,
+          whole.find("1993/05/12 10:00 *", whole.size() / 2) + 20, whole.size() / 2, whole.size() - 3, whole.size()}) {
+        file = whole;
+        if (cut < file.size()) file[cut] = '\x1a';
+        const auto expected = support::plain_report(file, 1993, 5, 12);
+        for (const std::size_t block : {std::size_t{97}, std::size_t{256}, dostext::LineReader::default_block})
+            for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
+                SCOPED_TRACE(testing::Message()
+                             << "Ctrl-Z at " << cut << ", block " << block << ", buffer " << capacity);
+                support::MemorySource source(file, SIZE_MAX);
+                support::StringSink out_sink, err_sink;
+                int status;
+                {
+                    dostext::Writer out(out_sink, capacity), err(err_sink);
+                    status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
+                                                   tarvosk::texts::failures, block);
+                }
+                EXPECT_EQ(status, 0);
+                EXPECT_BYTES(expected.out, out_sink.data);
+                EXPECT_BYTES(expected.err, err_sink.data);
             }
-            EXPECT_EQ(status, 0);
-            EXPECT_BYTES(expected.out, out_sink.data);
-            EXPECT_BYTES(expected.err, err_sink.data);
-        }
+    }
 }
 
 }  // namespace

@@ -62,7 +62,11 @@ int run(std::span<const char* const> args, dostext::ByteSink& out, dostext::Byte
     if (!within || !run.open(line)) return 1;
     run.out().text(texts::heading.sjis);
     Countdown countdown(*today, *within, run.out(), run.err(), run.input_name());
-    while (const auto chunk = run.next_chunk()) countdown.scan(*chunk);
+    // The scan looks for Ctrl-Z in the same steps as for the marked records.
+    run.scan().leave_ctrl_z();
+    while (const auto chunk = run.next_chunk())
+        if (const std::size_t ctrl_z = countdown.scan(*chunk); ctrl_z != std::string_view::npos)
+            run.scan().end_at(*chunk, ctrl_z);
     return run.finish();
 }
 

@@ -72,8 +72,20 @@ Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dost
     assert(within >= 0);
 }
 
-void Countdown::scan(const dostext::Chunk& piece) {
-    const std::string_view chunk = piece.bytes;
+std::size_t Countdown::scan(const dostext::Chunk& given) {
+    // The search for the marked records looks for a Ctrl-Z as it goes; the
+    // first line, which is looked at before it, is looked at for one here.
+    dostext::Chunk piece = given;
+    std::size_t ctrl_z = std::string_view::npos;
+    if (piece.ctrl_z_unseen) {
+        const std::size_t first = dostext::find_either(piece.bytes, 0, '\n', dostext::ctrl_z);
+        if (first != std::string_view::npos && piece.bytes[first] == dostext::ctrl_z) {
+            ctrl_z = first;
+            piece.bytes = piece.bytes.substr(0, first);
+            if (piece.bytes.empty()) return ctrl_z;
+        }
+    }
+    std::string_view chunk = piece.bytes;
     // A record is marked by the byte at offset 17 of its line, so a marked
     // record other than the chunk's first is an LF followed 18 bytes later
     // by '*'. '*', LF and NUL are below the smallest Shift_JIS trail byte, so
@@ -89,7 +101,7 @@ void Countdown::scan(const dostext::Chunk& piece) {
             // A piece that ends no line holds no LF to count.
             if (piece.ends_line) lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
             counted_ = 0;
-            return;
+            return ctrl_z;
         }
         --from;  // the LF that ended the line, which the first line of the rest follows
         assert(chunk[from] == '\n');
@@ -102,7 +114,9 @@ void Countdown::scan(const dostext::Chunk& piece) {
     while (out_.ok()) {
         std::size_t lines = 0;
         const std::size_t counted = counted_;
-        const std::size_t found = dostext::count_spaced_pairs(chunk, from, '\n', marker, head_size, lfs, lines);
+        const std::size_t found =
+            dostext::count_spaced_pairs(chunk, from, '\n', marker, head_size, dostext::ctrl_z, lfs, lines, ctrl_z);
+        if (ctrl_z != std::string_view::npos) chunk = chunk.substr(0, ctrl_z);
         judge_lines(chunk, {lfs.data(), found});
         const std::size_t stop = found < lfs.size() ? chunk.size() : lfs[found - 1] + 1;
         // A bad month counted the lines up to its own, and the rest are
@@ -114,6 +128,7 @@ void Countdown::scan(const dostext::Chunk& piece) {
     }
     lines_ += dostext::count_byte(chunk, counted_, chunk.size(), '\n');
     counted_ = 0;
+    return ctrl_z;
 }
 
 std::size_t Countdown::continue_line(const dostext::Chunk& piece) {
@@ -249,7 +264,10 @@ int write_report(dostext::ByteSource& source, Date today, dostext::Writer& out, 
     out.text(texts::heading.sjis);
     Countdown countdown(today, within, out, err, dostext::texts::stdin_name.sjis);
     dostext::Scan scan(source, block);
-    while (const auto chunk = scan.next_chunk(out)) countdown.scan(*chunk);
+    scan.leave_ctrl_z();
+    while (const auto chunk = scan.next_chunk(out))
+        if (const std::size_t ctrl_z = countdown.scan(*chunk); ctrl_z != std::string_view::npos)
+            scan.end_at(*chunk, ctrl_z);
     return scan.finish(out, err, failures);
 }
 

@@ -62,8 +62,12 @@ std::size_t plain_find_lines_with_pair(std::string_view s, std::size_t from, cha
     return found;
 }
 
-std::size_t plain_count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                     std::span<std::size_t> hits, std::size_t& count) {
+std::size_t plain_count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap, char stop,
+                                     std::span<std::size_t> hits, std::size_t& count, std::size_t& stopped) {
+    if (const std::size_t z = s.find(stop, from); z != npos) {
+        stopped = z;
+        s = s.substr(0, z);
+    }
     std::size_t found = 0;
     for (std::size_t i = from; i < s.size() && found < hits.size(); ++i) {
         if (s[i] != a) continue;
@@ -173,8 +177,9 @@ constinit const ByteSearches first_search{
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_pair_at_character(s, from, a, b); },
     [](std::string_view s, std::size_t from, char a, char b, char stop, std::span<LineSpan> lines,
        std::size_t& stopped) { return choose().find_lines_with_pair(s, from, a, b, stop, lines, stopped); },
-    [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, std::span<std::size_t> hits,
-       std::size_t& count) { return choose().count_spaced_pairs(s, from, a, b, gap, hits, count); },
+    [](std::string_view s, std::size_t from, char a, char b, std::size_t gap, char stop, std::span<std::size_t> hits,
+       std::size_t& count,
+       std::size_t& stopped) { return choose().count_spaced_pairs(s, from, a, b, gap, stop, hits, count, stopped); },
     [](std::string_view s, std::size_t from, char a, char b) { return choose().find_either(s, from, a, b); },
     [](std::string_view s, std::size_t from, std::size_t end, char a, char b) {
         return choose().rfind_either(s, from, end, a, b);

@@ -25,8 +25,10 @@ class Countdown {
 public:
     Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err, std::string_view file);
 
-    // Reports the marked records of a chunk.
-    void scan(const dostext::Chunk& chunk);
+    // Reports the marked records of a chunk. A Ctrl-Z ends the chunk, as it
+    // ends the input: returns where the chunk holds its first, if it may
+    // hold one not yet looked for (Chunk::ctrl_z_unseen), or else npos.
+    std::size_t scan(const dostext::Chunk& chunk);
 
 private:
     // What a marked record's first 18 bytes say of it.

@@ -48,8 +48,12 @@ struct ByteSearches {
     // count those from from up to the end of s, or, where hits fills up, up
     // to and with its last hit, so that batch after batch, each going on just
     // past the last hit, count each a once. For hits empty, counts none.
-    std::size_t (*count_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                      std::span<std::size_t> hits, std::size_t& count);
+    // s ends at its first stop byte at or past from, where it holds one
+    // (stop is neither a nor b), and stopped is set as find_lines_with_pair
+    // sets it: always where the byte lies before the last hit, or where
+    // fewer hits than room are handed out.
+    std::size_t (*count_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap, char stop,
+                                      std::span<std::size_t> hits, std::size_t& count, std::size_t& stopped);
     // The first p >= from where s holds a or b.
     std::size_t (*find_either)(std::string_view s, std::size_t from, char a, char b);
     // The last p in [from, end) where s holds a or b.
@@ -108,9 +112,9 @@ inline std::size_t find_lines_with_pair(std::string_view s, std::size_t from, ch
                                         std::span<LineSpan> lines, std::size_t& stopped) {
     return chosen_searches().find_lines_with_pair(s, from, a, b, stop, lines, stopped);
 }
-inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap,
-                                      std::span<std::size_t> hits, std::size_t& count) {
-    return chosen_searches().count_spaced_pairs(s, from, a, b, gap, hits, count);
+inline std::size_t count_spaced_pairs(std::string_view s, std::size_t from, char a, char b, std::size_t gap, char stop,
+                                      std::span<std::size_t> hits, std::size_t& count, std::size_t& stopped) {
+    return chosen_searches().count_spaced_pairs(s, from, a, b, gap, stop, hits, count, stopped);
 }
 inline std::size_t find_either(std::string_view s, std::size_t from, char a, char b) {
     return chosen_searches().find_either(s, from, a, b);

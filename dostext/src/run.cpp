@@ -143,7 +143,7 @@ void Run::tell(const Text& format, std::string_view name, int error) {
 }
 
 std::string_view Run::cause(int error) const {
-    return cause_words(texts_.causes, error);
+    return cause_words(texts_.failures.causes, error);
 }
 
 bool Run::open(const CommandLine& line) {
@@ -209,9 +209,9 @@ bool Run::open(const CommandLine& line) {
                 tell(texts_.cannot_replace, line.output, opening.error);
                 break;
             case MemoFile::Refusal::read_only:
-                err_.format(
-                    texts_.cannot_replace.sjis,
-                    {display_name(line.output), texts_.causes[static_cast<std::size_t>(Cause::read_only)].sjis});
+                err_.format(texts_.cannot_replace.sjis,
+                            {display_name(line.output),
+                             texts_.failures.causes[static_cast<std::size_t>(Cause::read_only)].sjis});
                 err_.flush();
                 break;
         }

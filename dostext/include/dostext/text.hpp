@@ -45,6 +45,8 @@ struct FailureTexts {
     // %s: the cause; for a memo file of -o, first %s the file.
     const Text& cannot_write;
     const Text& no_memory;
+    // The tool's words for each Cause, which every message with a cause in
+    // brackets takes, around the scan too.
     Causes causes;
 };
 
@@ -81,7 +83,6 @@ struct CommandTexts {
     const Text& cannot_create;
     const Text& cannot_replace;
     const Text& interrupted;  // no %s
-    Causes causes;
 
     // When the scan fails: into standard output, or into the memo file.
     const FailureTexts& failures;

@@ -33,7 +33,6 @@ inline constexpr dostext::CommandTexts command{
     .cannot_create = cannot_create,
     .cannot_replace = cannot_replace,
     .interrupted = interrupted,
-    .causes = causes,
     .failures = failures,
     .memo_failures = memo_failures,
 };

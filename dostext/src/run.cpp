@@ -147,7 +147,8 @@ std::string_view Run::cause(int error) const {
 }
 
 bool Run::open(const CommandLine& line) {
-    if (std::strcmp(line.file, "-") == 0) {
+    const bool from_stdin = std::strcmp(line.file, "-") == 0;
+    if (from_stdin) {
         input_ = standard_input();
     } else {
         opened_ = open_for_reading(line.file);
@@ -217,7 +218,6 @@ bool Run::open(const CommandLine& line) {
         }
         if (!memo_) return false;
     }
-    const bool from_stdin = std::strcmp(line.file, "-") == 0;
     input_name_ = from_stdin ? std::string(texts::stdin_name.sjis) : display_name(line.file);
     source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8, input_name_,
                                             from_stdin ? std::string("-") : input_name_);

@@ -12,4 +12,4 @@ apt-get install -y \
   g++-mingw-w64-x86-64-posix wine wine64 \
   mandoc lintian dpkg-dev man-db \
   clang-format python3 bash-completion zsh \
-  bcc bin86 elks-libc dosbox zip git python3-capstone
+  bcc bin86 elks-libc dosbox zip unzip git python3-capstone

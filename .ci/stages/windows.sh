@@ -17,9 +17,11 @@ for f in tarvosk.exe qoriven.exe README.TXT LICENSE.TXT tarvosk.html qoriven.htm
   grep -q "/$f\$" <<<"$listing" || { echo "the .zip lacks $f"; exit 1; }
 done
 # Every line of the Windows texts ends in CR LF, as Notepad wants.
+# Unpacked first, so that a failed unzip stops the stage instead of leaving
+# grep no line to find.
 for f in README.TXT LICENSE.TXT; do
-  ! unzip -p build/windows/aldomix-filters-*-win64.zip "*/$f" | grep -qv $'\r$' ||
-    { echo "$f in the .zip has a line without CR LF"; exit 1; }
+  text=$(unzip -p build/windows/aldomix-filters-*-win64.zip "*/$f")
+  ! grep -qv $'\r$' <<<"$text" || { echo "$f in the .zip has a line without CR LF"; exit 1; }
 done
 WINEPREFIX="$(mktemp -d)"
 # No debug chatter, and no offer to install .NET or a browser engine.

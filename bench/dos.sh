@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The DOS programs' speed and size: under dosbox at a fixed speed
-# (cycles=fixed 3000), on a 1 MB schedule file, each tool's time beyond an
-# empty batch file (the emulator's own start) against a line count that
-# finds each LF with the C library's memchr, in the same run. Target: each
-# tool within 2x the line count; a .COM of under 24 KB.
+# (cycles=fixed 3000), on 1 MB schedule files of several mixes of the
+# generator, each tool's time beyond an empty batch file (the emulator's own
+# start) against a line count of the same file that finds each LF with the
+# C library's memchr, in the same run. Target: each tool within 2x the line
+# count on every file; a .COM of under 24 KB.
 #
-#   bench/dos.sh [RUNS]     RUNS starts of dosbox for each, the best kept (3)
+#   bench/dos.sh [RUNS] [FILE...]   RUNS starts of dosbox for each, the best
+#                                   kept (3); only the FILEs named (SCHED ...)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
+shift || true
 make_schedule=$root/build/default/bench/make_schedule
 if [ ! -x "$make_schedule" ]; then
   (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default >/dev/null)
@@ -18,12 +21,35 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root"/build/dos/TARVOSK.COM "$root"/build/dos/QORIVEN.COM "$work/"
 (cd "$root/dos" && bcc -Md -ansi -O -o "$work/LINECNT.COM" linecount.c doscall.c)
-"$make_schedule" schedule "$work/SCHED.DAT" 1000000
+
+# The files: a DOS name, what it is, and the generator's mix. SCHED is the
+# main benchmark's own mix; the others pull each kind of work to its most.
+shapes=(
+  "SCHED|the benchmark's file|"
+  "DUE|half the records marked and due|marked=50 due=100"
+  "SHORT|20-byte records, 20% marked|length=20 marked=20"
+  "MEET|two thirds meeting lines|meetings=66"
+  "PAST|20% marked, most in the past|marked=20 due=10 straddle=10"
+  "DENSE|dense in 89, not the key|dense=4 meetings=4"
+  "LONG|100 KB lines, all meetings|length=100000 meetings=100"
+  "ALLDUE|every record marked and due|marked=100 due=100"
+)
+if (($#)); then
+  wanted=" $* "
+  kept=()
+  for s in "${shapes[@]}"; do [[ $wanted == *" ${s%%|*} "* ]] && kept+=("$s"); done
+  shapes=("${kept[@]}")
+fi
 printf '[cpu]\ncore=normal\ncycles=fixed 3000\n' >"$work/bench.conf"
 printf '\r\n' >"$work/EMPTY.BAT"
-printf 'LINECNT.COM SCHED.DAT >NUL\r\n' >"$work/LINES.BAT"
-printf 'TARVOSK.COM -q --today=2026-01-01 SCHED.DAT >NUL\r\n' >"$work/TARVOSK.BAT"
-printf 'QORIVEN.COM -q SCHED.DAT >NUL\r\n' >"$work/QORIVEN.BAT"
+for s in "${shapes[@]}"; do
+  IFS='|' read -r name _ mix <<<"$s"
+  # shellcheck disable=SC2086 # the mix is words
+  "$make_schedule" schedule "$work/$name.DAT" 1000000 $mix
+  printf 'LINECNT.COM %s.DAT >NUL\r\n' "$name" >"$work/L_$name.BAT"
+  printf 'TARVOSK.COM -q --today=2026-01-01 %s.DAT >NUL\r\n' "$name" >"$work/T_$name.BAT"
+  printf 'QORIVEN.COM -q %s.DAT >NUL\r\n' "$name" >"$work/Q_$name.BAT"
+done
 
 # The best of runs starts of dosbox for one batch file, in seconds.
 best() {
@@ -39,15 +65,19 @@ best() {
   echo "$min"
 }
 empty=$(best EMPTY.BAT)
-lines=$(best LINES.BAT)
-tarvosk=$(best TARVOSK.BAT)
-qoriven=$(best QORIVEN.BAT)
-awk -v e="$empty" -v l="$lines" -v t="$tarvosk" -v q="$qoriven" \
-    -v st="$(stat -c %s "$work/TARVOSK.COM")" -v sq="$(stat -c %s "$work/QORIVEN.COM")" 'BEGIN {
-  lc = l - e
-  printf "DOS, dosbox cycles=fixed 3000, 1 MB schedule file; seconds beyond the empty batch file (%.2f s)\n", e
-  printf "  %-28s %6.2f s\n", "line count (memchr)", lc
-  printf "  %-28s %6.2f s  %4.2fx the line count  (target 2x)  %s\n", "TARVOSK.COM", t - e, (t - e) / lc, (t - e) / lc <= 2 ? "met" : "MISSED"
-  printf "  %-28s %6.2f s  %4.2fx the line count  (target 2x)  %s\n", "QORIVEN.COM", q - e, (q - e) / lc, (q - e) / lc <= 2 ? "met" : "MISSED"
-  printf "  TARVOSK.COM %d bytes, QORIVEN.COM %d bytes  (goal: under 24 KB each, %d)\n", st, sq, 24 * 1024
-}'
+echo "DOS, dosbox cycles=fixed 3000, 1 MB files; seconds beyond the empty batch file ($empty s), best of $runs"
+printf '  %-8s %-34s %7s %7s %6s %7s %6s\n' file "" "lines" TARVOSK "x" QORIVEN "x"
+for s in "${shapes[@]}"; do
+  IFS='|' read -r name what _ <<<"$s"
+  l=$(best "L_$name.BAT")
+  t=$(best "T_$name.BAT")
+  q=$(best "Q_$name.BAT")
+  awk -v n="$name" -v w="$what" -v e="$empty" -v l="$l" -v t="$t" -v q="$q" 'BEGIN {
+    lc = l - e; rt = (t - e) / lc; rq = (q - e) / lc
+    printf "  %-8s %-34s %6.2fs %6.2fs %5.2fx %6.2fs %5.2fx  (target 2x) %s\n", n, w, lc, t - e, rt, q - e, rq,
+      rt <= 2 && rq <= 2 ? "met" : "MISSED"
+  }'
+done
+st=$(stat -c %s "$work/TARVOSK.COM")
+sq=$(stat -c %s "$work/QORIVEN.COM")
+echo "  TARVOSK.COM $st bytes, QORIVEN.COM $sq bytes  (goal: under 24 KB each, $((24 * 1024)))"

@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""Where a DOS program's time goes: PROGRAM.COM run under an 8086 emulator
+(Debian's python3-unicorn), its instructions counted by routine of the
+linker's map (PROGRAM.MAP, which dos/build.sh leaves beside it), with the
+DOS calls it makes served from the files here. dosbox's cycles count
+instructions (a string instruction once for each of its bytes), so these
+counts are the benchmark's time, by routine.
+
+    bench/dos_profile.py build/dos/TARVOSK.COM -q --today=2026-01-01 SCHED.DAT
+
+The program's standard output is dropped; its standard error is shown.
+"""
+
+import collections
+import os
+import sys
+
+import unicorn
+from unicorn import x86_const as r
+
+SEG = 0x1000  # the PSP's segment
+BASE = SEG * 16
+
+
+def load_map(path):
+    text = []
+    for line in open(path, encoding="latin-1"):
+        w = line.split()
+        if len(w) >= 5 and w[2] == "0" and w[4] in ("R", "r") and not w[1].endswith(".off") and w[1] != "__segoff":
+            text.append((int(w[3], 16), w[1]))
+    return sorted(text)
+
+
+class Dos:
+    def __init__(self, mu, args):
+        self.mu, self.files, self.next_handle = mu, {}, 5
+        self.vectors = {}
+        tail = (" " + " ".join(args)).encode("latin-1")[:126]
+        mu.mem_write(BASE + 0x80, bytes([len(tail)]) + tail + b"\r")
+        mu.mem_write(BASE + 2, (0xA000).to_bytes(2, "little"))  # the top of memory
+        mu.mem_write(BASE + 0x2C, (0).to_bytes(2, "little"))  # no environment
+        self.status = None
+
+    def reg(self, name):
+        return self.mu.reg_read(getattr(r, "UC_X86_REG_" + name))
+
+    def set(self, name, value):
+        self.mu.reg_write(getattr(r, "UC_X86_REG_" + name), value & 0xFFFF)
+
+    def string(self, seg, off):
+        data = self.mu.mem_read(seg * 16 + off, 128)
+        return bytes(data[:data.index(0)]).decode("latin-1")
+
+    def done(self, value=0, error=None):
+        flags = self.reg("EFLAGS")
+        if error is None:
+            self.set("EFLAGS", flags & ~1)
+            self.set("AX", value)
+        else:
+            self.set("EFLAGS", flags | 1)
+            self.set("AX", error)
+
+    def call(self):
+        ah, al = self.reg("AX") >> 8, self.reg("AX") & 0xFF
+        ds, dx, bx, cx = self.reg("DS"), self.reg("DX"), self.reg("BX"), self.reg("CX")
+        if ah == 0x30:
+            return self.done(0x0005)
+        if ah == 0x4A:
+            return self.done(0)
+        if ah == 0x25:
+            return self.done(self.reg("AX"))
+        if ah == 0x2A:
+            self.set("CX", 2026)
+            self.set("DX", 0x0101)
+            return
+        if ah == 0x44:
+            if bx in self.files:
+                self.set("DX", 0)
+            else:
+                self.set("DX", 0x80 | (0x02 if bx in (1, 2) else 0x04))
+            return self.done(self.reg("DX"))
+        if ah == 0x3D:
+            try:
+                f = open(self.string(ds, dx), "rb")
+            except OSError:
+                return self.done(error=2)
+            h = self.next_handle
+            self.next_handle += 1
+            self.files[h] = f
+            return self.done(h)
+        if ah == 0x3F:
+            if bx not in self.files:
+                return self.done(0)
+            data = self.files[bx].read(cx)
+            self.mu.mem_write(ds * 16 + dx, data)
+            return self.done(len(data))
+        if ah == 0x40:
+            if bx == 2:
+                sys.stderr.buffer.write(bytes(self.mu.mem_read(ds * 16 + dx, cx)))
+            return self.done(cx)
+        if ah == 0x42:
+            f = self.files[bx]
+            f.seek((cx << 16) | dx, al)
+            at = f.tell()
+            self.set("DX", at >> 16)
+            return self.done(at & 0xFFFF)
+        if ah == 0x3E:
+            if bx in self.files:
+                self.files.pop(bx).close()
+            return self.done(0)
+        if ah == 0x43:
+            return self.done(error=2)
+        if ah == 0x4C:
+            self.status = al
+            self.mu.emu_stop()
+            return
+        raise SystemExit("bench/dos_profile.py: DOS call %02Xh is not served" % ah)
+
+
+def main():
+    program, args = sys.argv[1], sys.argv[2:]
+    text = load_map(program[:-4] + ".MAP")
+    starts = [a for a, _ in text]
+    mu = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
+    mu.mem_map(0, 0x100000)
+    mu.mem_write(BASE + 0x100, open(program, "rb").read())
+    # The C library's int86x calls through the vector: there, int 21h and
+    # iret, caught below.
+    mu.mem_write(0x500, b"\xCD\x21\xCF")
+    mu.mem_write(0x21 * 4, (0x0500).to_bytes(2, "little") + (0).to_bytes(2, "little"))
+    dos = Dos(mu, args)
+    counts = collections.Counter()
+
+    def on_code(uc, address, size, data):
+        counts[address - BASE] += 1  # the stub of the vector counts as "?"
+
+    def on_interrupt(uc, number, data):
+        if number == 0x21:
+            dos.call()
+        elif number == 0x20:
+            uc.emu_stop()
+
+    mu.hook_add(unicorn.UC_HOOK_CODE, on_code)
+    mu.hook_add(unicorn.UC_HOOK_INTR, on_interrupt)
+    for seg in ("CS", "DS", "ES", "SS"):
+        dos.set(seg, SEG)
+    dos.set("SP", 0xFFFE)
+    mu.emu_start(BASE + 0x100, BASE + 0x10000 * 16, count=int(os.environ.get("PROFILE_LIMIT", "0")))
+    import bisect
+    by_routine = collections.Counter()
+    for at, n in counts.items():
+        # Code run in the data segment's image does not happen: all is CS.
+        k = bisect.bisect_right(starts, at) - 1
+        by_routine[text[k][1] if k >= 0 else "?"] += n
+    total = sum(by_routine.values())
+    print("%s: %d instructions, exit status %s" % (os.path.basename(program), total, dos.status))
+    for name, n in by_routine.most_common(25):
+        print("  %-24s %12d  %5.1f%%" % (name, n, 100.0 * n / total))
+
+
+if __name__ == "__main__":
+    main()

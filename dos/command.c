@@ -49,7 +49,7 @@ static void letter_problem(struct command *line, char letter, int missing)
     problem(line, line->letter, missing);
 }
 
-static void take(struct command *line, struct option *o, char *value)
+static void take_option(struct command *line, struct option *o, char *value)
 {
     switch (o->id) {
     case O_HELP:
@@ -133,12 +133,12 @@ void parse_command(int argc, char **argv, struct command *line, int own)
                     continue;
                 }
                 if (!o->takes_value) {
-                    take(line, o, (char *)0);
+                    take_option(line, o, (char *)0);
                     continue;
                 }
                 value = group[1] ? group + 1 : i + 1 < argc ? argv[++i] : (char *)0;
                 if (value)
-                    take(line, o, value);
+                    take_option(line, o, value);
                 else
                     letter_problem(line, *group, 1);
                 break;
@@ -167,7 +167,7 @@ void parse_command(int argc, char **argv, struct command *line, int own)
             problem(line, text, 1);
             continue;
         }
-        take(line, o, value);
+        take_option(line, o, value);
     }
 }
 

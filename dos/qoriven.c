@@ -24,25 +24,25 @@ static int is_lead(unsigned c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-/* The line that the search is in. Its start is ls in the buffer, or, when
- * it started before the buffer (in_line is 0), line_offset in the file.
- * Its bytes up to floor hold no LF, and a NUL among them (dead) ended its
- * text. kb is a character boundary of the line, no later than the next
- * candidate. */
+/* The line that the search is in. Its start is line_start in the buffer,
+ * or, when it started before the buffer (in_line is 0), line_offset in the
+ * file. Its bytes up to looked_to hold no LF, and a NUL among them
+ * (text_cut) ended its text. known_boundary is a character boundary of the
+ * line, no later than the next candidate. */
 static unsigned pos; /* where the search for a candidate goes on */
-static unsigned ls, floor_at, kb;
-static int in_line, dead;
+static unsigned line_start, looked_to, known_boundary;
+static int in_line, text_cut;
 static long line_offset;
 
 /* Any byte outside the lead ranges ends a character, as a one-byte
  * character or as a trail byte; so only the run of lead bytes just before
  * at decides whether a character starts there: an even run does. The run
- * is counted back no further than kb. */
+ * is counted back no further than known_boundary. */
 static int starts_character(unsigned at)
 {
     unsigned i = at;
-    if (at < kb) return 0;
-    while (i > kb && is_lead((unsigned char)in_buf[i - 1])) --i;
+    if (at < known_boundary) return 0;
+    while (i > known_boundary && is_lead((unsigned char)in_buf[i - 1])) --i;
     return ((at - i) & 1) == 0;
 }
 
@@ -55,29 +55,29 @@ static int next_block(void)
     unsigned keep;
     int boundary = 0;
     if (in_ended) return 0;
-    lf = find_back(in_buf + floor_at, in_len - floor_at, '\n');
+    lf = find_back(in_buf + looked_to, in_len - looked_to, '\n');
     if (lf) {
-        ls = kb = lf - in_buf + 1;
+        line_start = known_boundary = lf - in_buf + 1;
         in_line = 1;
-        dead = memchr(in_buf + ls, 0, in_len - ls) != 0;
-    } else if (!dead) {
-        dead = memchr(in_buf + floor_at, 0, in_len - floor_at) != 0;
+        text_cut = memchr(in_buf + line_start, 0, in_len - line_start) != 0;
+    } else if (!text_cut) {
+        text_cut = memchr(in_buf + looked_to, 0, in_len - looked_to) != 0;
     }
-    if (in_line && in_len - ls <= ROLL_MAX) {
-        keep = ls;
+    if (in_line && in_len - line_start <= ROLL_MAX) {
+        keep = line_start;
     } else {
         keep = pos; /* the held-back lead byte, if any */
         boundary = starts_character(keep);
-        if (in_line) line_offset = in_offset + ls;
+        if (in_line) line_offset = in_offset + line_start;
         in_line = 0;
     }
     pos -= keep;
     in_refill(keep);
-    floor_at = pos; /* all before it was looked at: no LF */
+    looked_to = pos; /* all before it was looked at: no LF */
     if (in_line)
-        ls = kb = 0;
+        line_start = known_boundary = 0;
     else
-        kb = boundary ? 0 : 1;
+        known_boundary = boundary ? 0 : 1;
     return 1;
 }
 
@@ -97,14 +97,14 @@ static void write_line(unsigned from)
             end = nul;
         else if (lf && end[-1] == '\r')
             --end;
-        out_bytes(in_buf + ls, end - (in_buf + ls));
+        out_bytes(in_buf + line_start, end - (in_buf + line_start));
         if (lf) out_crlf();
         pos = lf ? lf - in_buf + 1 : in_len;
-        ls = kb = floor_at = pos;
-        dead = 0;
+        line_start = known_boundary = looked_to = pos;
+        text_cut = 0;
         return;
     }
-    start = in_line ? in_offset + ls : line_offset;
+    start = in_line ? in_offset + line_start : line_offset;
     last = (unsigned char)in_buf[from - 1];
     /* Forward to the text's end and the line's, block by block. */
     for (;;) {
@@ -142,9 +142,9 @@ static void write_line(unsigned from)
         start += in_len;
         if (!out_ok) return;
     }
-    pos = ls = kb = floor_at = 0;
+    pos = line_start = known_boundary = looked_to = 0;
     in_line = 1;
-    dead = 0;
+    text_cut = 0;
     if (next < 0) {
         in_len = 0;
         in_ended = 1;
@@ -159,9 +159,9 @@ static void scan(void)
     char *c, *lf, *nul;
     unsigned p, from;
     in_refill(0);
-    pos = ls = kb = floor_at = 0;
+    pos = line_start = known_boundary = looked_to = 0;
     in_line = 1;
-    dead = 0;
+    text_cut = 0;
     while (out_ok) {
         c = memchr(in_buf + pos, KEY_LEAD, in_len - pos);
         if (!c) {
@@ -179,19 +179,19 @@ static void scan(void)
         if ((unsigned char)in_buf[p + 1] != KEY_TRAIL) continue;
         /* Back to the line's start, or to a NUL that ended its text. LF and
          * NUL are below the smallest trail byte, never half a character. */
-        lf = find_back(in_buf + floor_at, p - floor_at, '\n');
+        lf = find_back(in_buf + looked_to, p - looked_to, '\n');
         if (lf) {
-            ls = kb = lf - in_buf + 1;
+            line_start = known_boundary = lf - in_buf + 1;
             in_line = 1;
-            dead = 0;
+            text_cut = 0;
         }
-        from = lf ? ls : floor_at;
+        from = lf ? line_start : looked_to;
         nul = memchr(in_buf + from, 0, p - from);
-        if (nul) dead = 1;
-        floor_at = p;
-        if (dead) continue;
+        if (nul) text_cut = 1;
+        looked_to = p;
+        if (text_cut) continue;
         if (!starts_character(p)) {
-            kb = p + 1; /* p is the trail of the lead before it */
+            known_boundary = p + 1; /* p is the trail of the lead before it */
             continue;
         }
         write_line(p + 2);

@@ -95,40 +95,120 @@ static int parse_within(const char *text)
 /* One ASCII space and the count in full-width digits into tail, from the
  * last digit back: leading zeros are dropped, but the tens place of a
  * one-digit count shows a full-width space, so that counts of one and two
- * digits line up. */
+ * digits line up. The library's 32-bit division only while the count does
+ * not fit in 16 bits. */
 static void num_to_zen(unsigned long num)
 {
     static char digits[] = T_ZEN_DIGITS;
     char dnum[24];
     char *end = dnum + sizeof dnum;
     char *p = end;
-    int k;
-    do {
+    unsigned n, k;
+    while (num > 0xFFFFL) {
         p -= 2;
-        k = (int)(num % 10) * 2;
+        k = (unsigned)(num % 10) * 2;
         p[0] = digits[k];
         p[1] = digits[k + 1];
         num /= 10;
-    } while (num);
+    }
+    n = (unsigned)num;
+    do {
+        p -= 2;
+        k = n % 10 * 2;
+        p[0] = digits[k];
+        p[1] = digits[k + 1];
+        n /= 10;
+    } while (n);
     if (end - p == 2) {
         p -= 2;
         memcpy(p, T_ZEN_SPACE, 2);
     }
     *--p = ' ';
-    strcpy(tail, T_BEFORE_COUNT);
-    tail_length = strlen(tail);
+    tail_length = sizeof T_BEFORE_COUNT - 1;
+    memcpy(tail, T_BEFORE_COUNT, tail_length);
     memcpy(tail + tail_length, p, end - p);
     tail_length += end - p;
     memcpy(tail + tail_length, T_AFTER_COUNT, 2);
     tail_length += 2;
 }
 
+/* The days of DOS's years in 16 bits: from 1 January 1980 to 1 January
+ * of each year to 2107, its last, and today's among them when today
+ * falls from 1981 on (so that a record's day 0 of January stays above
+ * 0). A record dated in those years, its fields all digits, is judged
+ * from them; any other through the long day numbers of nissuu(). */
+#define TABLE_FIRST 1980
+#define TABLE_LAST 2107
+static unsigned year_start[TABLE_LAST - TABLE_FIRST + 1];
+static unsigned today_1980;
+static int today_in_table;
+static unsigned within_16; /* within, or the most that 16 bits hold */
+static unsigned month_start[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+static int leap(unsigned y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+static unsigned days_1980(unsigned y, unsigned m, unsigned d)
+{
+    return year_start[y - TABLE_FIRST] + month_start[m - 1] + (m > 2 && leap(y)) + d - 1;
+}
+
+static void make_day_table(int y, int m, int d)
+{
+    unsigned year, days = 0;
+    for (year = TABLE_FIRST; year <= TABLE_LAST; ++year) {
+        year_start[year - TABLE_FIRST] = days;
+        days += leap(year) ? 366 : 365;
+    }
+    today_in_table = y > TABLE_FIRST && y <= TABLE_LAST;
+    if (today_in_table) today_1980 = days_1980(y, m, d);
+    within_16 = within > 0xFFFFL ? 0xFFFF : (unsigned)within;
+}
+
+/* The report line's start and its end in tail for a record due da days
+ * from today. */
+static void report(const char *p, unsigned long da)
+{
+    char head[6];
+    if (da <= 2) {
+        tail_length = sizeof T_BEFORE_LABEL - 1;
+        memcpy(tail, T_BEFORE_LABEL, tail_length);
+        strcpy(tail + tail_length, mes[(int)da]);
+        tail_length += strlen(tail + tail_length);
+    } else {
+        num_to_zen(da);
+    }
+    head[0] = p[5];
+    head[1] = p[6];
+    head[2] = '/';
+    head[3] = p[8];
+    head[4] = p[9];
+    head[5] = ' ';
+    out_bytes(head, 6);
+}
+
+#define DIGIT(c) ((unsigned char)((c) - '0') <= 9)
+
 /* The record whose first HEAD bytes are at p: if it is due, the start of
  * its report line goes out, its end into tail, and the answer is 1. */
 static int judge(const char *p)
 {
     int syear, smonth, sday;
+    unsigned y, m, days;
     long da;
+    if (today_in_table && DIGIT(p[0]) && DIGIT(p[1]) && DIGIT(p[2]) && DIGIT(p[3]) && DIGIT(p[5]) && DIGIT(p[6]) &&
+        DIGIT(p[8]) && DIGIT(p[9])) {
+        y = ((p[0] - '0') * 10 + (p[1] - '0')) * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+        m = (p[5] - '0') * 10 + (p[6] - '0');
+        if (y > TABLE_FIRST && y <= TABLE_LAST && m >= 1 && m <= 12) {
+            days = days_1980(y, m, (p[8] - '0') * 10 + (p[9] - '0'));
+            if (days < today_1980 || days - today_1980 > within_16) return 0;
+            report(p, (unsigned long)(days - today_1980));
+            return 1;
+        }
+    }
     syear = to_int16(p, 4);
     smonth = to_int16(p + 5, 2);
     sday = to_int16(p + 8, 2);
@@ -138,17 +218,7 @@ static int judge(const char *p)
     }
     da = nissuu(syear, smonth, sday) - today;
     if (da < 0 || da > within) return 0;
-    if (da <= 2) {
-        strcpy(tail, T_BEFORE_LABEL);
-        strcat(tail, mes[(int)da]);
-        tail_length = strlen(tail);
-    } else {
-        num_to_zen((unsigned long)da);
-    }
-    out_bytes(p + 5, 2);
-    out_bytes("/", 1);
-    out_bytes(p + 8, 2);
-    out_bytes(" ", 1);
+    report(p, (unsigned long)da);
     return 1;
 }
 
@@ -331,6 +401,7 @@ int main(int argc, char **argv)
         return 1;
     }
     today = nissuu(y, m, d);
+    make_day_table(y, m, d);
     e = open_input(line.file);
     if (e) {
         say_not_opened(line.file, e, 0);

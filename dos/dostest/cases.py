@@ -204,6 +204,16 @@ def e2e_cases(today):
                 + b"1993/05/01 09:30 *last")
     for t in ("2100-02-27", "1993-04-30", "1988-12-31", "0001-01-01"):
         cases.append(Case(g, "tarvosk", ["--today=" + t, "S.DAT"], {"S.DAT": calendar}))
+    # Around the ends of the 16-bit day table (1980 to 2107) and of its
+    # counts, where the long day numbers take over.
+    edges = b"".join(rec(d, d) for d in (
+        "1980/01/00", "1980/01/01", "1980/12/31", "1981/01/00", "1981/01/01", "1999/12/31", "2000/02/29",
+        "2100/02/28", "2100/02/29", "2100/03/01", "2107/12/31", "2107/12/99", "2108/01/00", "2108/01/01",
+        "2153/07/15", "2300/10/04", "0980/01/01"))
+    for t, w in (("1980-06-01", None), ("1981-01-01", None), ("1981-01-01", "65535"), ("1981-01-01", "65536"),
+                 ("2107-12-31", None), ("2108-01-01", None), ("2026-12-20", "99999"), ("1980-01-01", "0")):
+        cases.append(Case(g, "tarvosk", ["-q", "--today=" + t] + (["--within=" + w] if w else []) + ["S.DAT"],
+                          {"S.DAT": edges}))
 
     # -o FILE.
     g = "memo file"

@@ -18,9 +18,9 @@ static long today;                /* its day number */
 static long within = 0x7FFFFFFFL; /* the days ahead that are reported */
 static unsigned long lines;       /* the LFs before the line being read */
 
-/* What a reported line ends with, before its CR LF: the label or the
- * count of days. */
-static char tail[40];
+/* What a reported line ends with: the label or the count of days, and
+ * its CR LF. */
+static char tail[48];
 static unsigned tail_length;
 
 static char *mes[] = {T_MES_0, T_MES_1, T_MES_2};
@@ -92,44 +92,63 @@ static int parse_within(const char *text)
     return 1;
 }
 
-/* One ASCII space and the count in full-width digits into tail, from the
- * last digit back: leading zeros are dropped, but the tens place of a
- * one-digit count shows a full-width space, so that counts of one and two
- * digits line up. The library's 32-bit division only while the count does
- * not fit in 16 bits. */
-static void num_to_zen(unsigned long num)
+static char zen_digits[] = T_ZEN_DIGITS;
+
+/* The digits of a count of 65536 or more at p, from its last digit back
+ * through the library's 32-bit division; the end. */
+static char *zen_long(char *p, unsigned long num)
 {
-    static char digits[] = T_ZEN_DIGITS;
     char dnum[24];
-    char *end = dnum + sizeof dnum;
-    char *p = end;
-    unsigned n, k;
-    while (num > 0xFFFFL) {
-        p -= 2;
-        k = (unsigned)(num % 10) * 2;
-        p[0] = digits[k];
-        p[1] = digits[k + 1];
-        num /= 10;
-    }
-    n = (unsigned)num;
+    char *end = dnum + sizeof dnum, *q = end;
+    unsigned k;
     do {
-        p -= 2;
+        q -= 2;
+        k = (unsigned)(num % 10) * 2;
+        q[0] = zen_digits[k];
+        q[1] = zen_digits[k + 1];
+        num /= 10;
+    } while (num);
+    memcpy(p, q, end - q);
+    return p + (end - q);
+}
+
+/* The digits of a 16-bit count at p, in 16-bit division; the end. */
+static char *zen_16(char *p, unsigned n)
+{
+    char dnum[10];
+    char *end = dnum + sizeof dnum, *q = end;
+    unsigned k;
+    do {
+        q -= 2;
         k = n % 10 * 2;
-        p[0] = digits[k];
-        p[1] = digits[k + 1];
+        q[0] = zen_digits[k];
+        q[1] = zen_digits[k + 1];
         n /= 10;
     } while (n);
-    if (end - p == 2) {
-        p -= 2;
-        memcpy(p, T_ZEN_SPACE, 2);
+    memcpy(p, q, end - q);
+    return p + (end - q);
+}
+
+/* Into tail, what ends a report line: one ASCII space and the count in
+ * full-width digits, leading zeros dropped, but the tens place of a
+ * one-digit count shows a full-width space, so that counts of one and two
+ * digits line up; then the line's CR LF. */
+static void num_to_zen(unsigned long num)
+{
+    char *p = tail + sizeof T_BEFORE_COUNT - 1;
+    memcpy(tail, T_BEFORE_COUNT, sizeof T_BEFORE_COUNT - 1);
+    *p++ = ' ';
+    if (num > 0xFFFFL) {
+        p = zen_long(p, num);
+    } else {
+        if (num < 10) {
+            memcpy(p, T_ZEN_SPACE, 2);
+            p += 2;
+        }
+        p = zen_16(p, (unsigned)num);
     }
-    *--p = ' ';
-    tail_length = sizeof T_BEFORE_COUNT - 1;
-    memcpy(tail, T_BEFORE_COUNT, tail_length);
-    memcpy(tail + tail_length, p, end - p);
-    tail_length += end - p;
-    memcpy(tail + tail_length, T_AFTER_COUNT, 2);
-    tail_length += 2;
+    memcpy(p, T_AFTER_COUNT "\r\n", 4);
+    tail_length = p + 4 - tail;
 }
 
 /* The days of DOS's years in 16 bits: from 1 January 1980 to 1 January
@@ -176,6 +195,7 @@ static void report(const char *p, unsigned long da)
         tail_length = sizeof T_BEFORE_LABEL - 1;
         memcpy(tail, T_BEFORE_LABEL, tail_length);
         strcpy(tail + tail_length, mes[(int)da]);
+        strcat(tail + tail_length, "\r\n");
         tail_length += strlen(tail + tail_length);
     } else {
         num_to_zen(da);
@@ -225,7 +245,6 @@ static int judge(const char *p)
 static void end_report_line(void)
 {
     out_bytes(tail, tail_length);
-    out_crlf();
 }
 
 /* Most lines are not marked: they are passed in one loop of string

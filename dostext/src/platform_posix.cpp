@@ -125,12 +125,6 @@ bool write_all(std::FILE* f, const char* src, std::size_t n) {
     return true;
 }
 
-bool same_file_as(std::FILE* f, const char* path) {
-    struct stat sf {
-    }, sp{};
-    return fstat(fileno(f), &sf) == 0 && stat(path, &sp) == 0 && sf.st_dev == sp.st_dev && sf.st_ino == sp.st_ino;
-}
-
 bool same_regular_file(std::FILE* a, std::FILE* b) {
     struct stat sa {
     }, sb{};

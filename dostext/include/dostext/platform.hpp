@@ -123,8 +123,11 @@ std::size_t read_some(std::FILE* f, char* dst, std::size_t n);
 // non-blocking is waited on when full, not taken to have failed.
 bool write_all(std::FILE* f, const char* src, std::size_t n);
 
-// Whether the open stream f is the file at path.
+#ifdef _WIN32
+// Whether the open stream f is the file at path: for the memo file of -o,
+// which elsewhere compares the input with what its walk of the path found.
 bool same_file_as(std::FILE* f, const char* path);
+#endif
 
 // Whether two open streams show in one place: the same file or terminal, or
 // both a console. What one says the other need not say again.

@@ -93,12 +93,14 @@ static void write_line(unsigned from)
     end = lf ? lf : in_buf + in_len;
     nul = memchr(in_buf + from, 0, end - (in_buf + from));
     if (in_line && (lf || in_ended)) {
-        if (nul)
-            end = nul;
-        else if (lf && end[-1] == '\r')
-            --end;
-        out_bytes(in_buf + line_start, end - (in_buf + line_start));
-        if (lf) out_crlf();
+        if (!nul && lf && end[-1] == '\r') {
+            /* Its CR LF as it stands: the line in one piece. */
+            out_bytes(in_buf + line_start, lf + 1 - (in_buf + line_start));
+        } else {
+            if (nul) end = nul;
+            out_bytes(in_buf + line_start, end - (in_buf + line_start));
+            if (lf) out_crlf();
+        }
         pos = lf ? lf - in_buf + 1 : in_len;
         line_start = known_boundary = looked_to = pos;
         text_cut = 0;

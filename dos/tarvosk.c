@@ -337,9 +337,24 @@ static void scan(void)
                 continue;
             }
             if (n >= HEAD && p[MARKER_AT] == '*' && !memchr(p, 0, MARKER_AT) && judge(p)) {
-                state = COPYING;
-                pos += HEAD;
-                continue;
+                if (!lf) {
+                    state = COPYING;
+                    pos += HEAD;
+                    continue;
+                }
+                /* The whole line is here: its text at once, up to a NUL
+                 * or the CR of its CR LF, with no second search for its
+                 * LF. */
+                p += HEAD;
+                n -= HEAD;
+                nul = memchr(p, 0, n);
+                if (nul)
+                    n = nul - p;
+                else if (n && p[n - 1] == '\r')
+                    --n;
+                out_bytes(p, n);
+                end_report_line();
+                break;
             }
             state = SKIPPING;
             /* fall through */

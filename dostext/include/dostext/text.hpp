@@ -74,10 +74,11 @@ struct CommandTexts {
     const Text& cause_no_permission;
     const Text& cause_folder;
     const Text& cause_other;
-    const Text& looks_like_utf8;
-    const Text& same_as_output;  // %s: the input file
+    const Text& looks_like_utf8;  // %s: the input as shown, then as iconv takes it
+    const Text& same_as_output;   // %s: the input file
 
-    // For -o; %s: the memo file, and for the last two the system's words.
+    // For -o; %s: the memo file, and for cannot_create and cannot_replace
+    // the cause.
     const Text& output_is_input;
     const Text& output_is_folder;
     const Text& cannot_create;

@@ -123,13 +123,11 @@ char *decimal(unsigned long n)
 
 /* ---- Standard output or the memo */
 
-#define OUT_SIZE 8192
-
 int out_handle = 1;
 int out_ok = 1;
 int out_error;
-static char out_buf[OUT_SIZE];
-static unsigned out_used;
+char out_buf[OUT_SIZE];
+unsigned out_used;
 
 int out_flush(void)
 {

@@ -27,6 +27,7 @@ char *decimal(unsigned long n);
  * buffer. out_ok turns 0 at the first write that fails; what follows is
  * dropped, and the scan stops soon after. */
 
+#define OUT_SIZE 8192
 extern int out_handle;
 extern int out_ok;
 extern int out_error; /* why the first write failed, as dos_write_all says */
@@ -34,6 +35,10 @@ void out_bytes(const char *src, unsigned n);
 void out_text(const char *text); /* \n as CR LF */
 void out_crlf(void);
 int out_flush(void);
+/* The buffer itself, for a line that is put together in place:
+ * out_buf[0, out_used) waits to be written. */
+extern char out_buf[];
+extern unsigned out_used;
 
 /* Standard output and standard error are both the console: one screen. */
 int one_screen(void);

@@ -14,6 +14,7 @@ int in_ended;
 int in_failed;
 const char *in_name;
 const char *in_arg;
+char *in_nul;
 
 int open_input(const char *name)
 {
@@ -62,6 +63,7 @@ void in_refill(unsigned keep)
 {
     unsigned got;
     char *z;
+    in_nul = 0;
     if (keep) {
         memmove(in_buf, in_buf + keep, in_len - keep);
         in_len -= keep;
@@ -89,6 +91,7 @@ void in_refill(unsigned keep)
 int in_restart(long offset)
 {
     in_len = 0;
+    in_nul = 0;
     in_offset = offset;
     in_ended = 0;
     if (dos_seek(in_handle, offset) == 0) return 1;

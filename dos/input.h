@@ -19,6 +19,10 @@ extern int in_ended;  /* nothing more will come: end of file, Ctrl-Z or a read e
 extern int in_failed; /* the input ended by a read error */
 extern const char *in_name; /* as a message names it: the word for standard input */
 extern const char *in_arg;  /* as given: - for standard input */
+/* What a search for NUL found last, for the fast paths: no NUL lies
+ * between where it started and in_nul, which is a NUL or the end of the
+ * buffer then; 0 (before any place) once the buffer changes. */
+extern char *in_nul;
 
 /* Opens the input ("-": standard input); 0 or the DOS error. */
 int open_input(const char *name);

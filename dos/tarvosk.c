@@ -247,50 +247,331 @@ static void end_report_line(void)
     out_bytes(tail, tail_length);
 }
 
-/* Most lines are not marked: they are passed in one loop of string
- * instructions, each LF found by repne scasb and the marker's place
- * looked at once. From the line start p, passes every line whose byte 17
- * is not '*', counting their LFs in skipped; stops at a line start whose
- * byte 17 is '*' or lies at end or beyond, or that has no LF before end.
- * char *skip_unmarked(char *p, char *end) */
+/* For the loop below, the days before each month of a common year and
+ * then of a leap year, and today's day as year_start[] and these count
+ * it, but from 31 December 1979, so that a record's day 0 of January 1980
+ * is day 0: from 1980 to 2107 with today among them. */
+static unsigned month_days[24];
+static unsigned today16;
+static unsigned fast_years; /* the table's years, or 0 where today lies outside them */
+
+static void fill_day_tables(int y, int m, int d)
+{
+    int i;
+    for (i = 1; i < 12; ++i) {
+        month_days[i] = month_days[i - 1] + days_in_month(1981, i);
+        month_days[12 + i] = month_days[11 + i] + days_in_month(1980, i);
+    }
+    if (y >= TABLE_FIRST && y <= TABLE_LAST) {
+        today16 = year_start[y - TABLE_FIRST] + month_days[m - 1 + (leap(y) ? 12 : 0)] + d;
+        fast_years = TABLE_LAST - TABLE_FIRST + 1;
+    }
+}
+
+/* The tails of a report line, as judge() and num_to_zen() make them, for
+ * the loop below: the three labels, and the words around a count. */
+static char *label_at[3];
+static unsigned label_length[3];
+static char zen_space[] = T_ZEN_SPACE;
+static char before_count[] = T_BEFORE_COUNT " "; /* and the count's space */
+static unsigned before_count_length;
+static char zen_pairs[100][4]; /* 00 to 99 */
+static char after_count[] = T_AFTER_COUNT;
+
+static void fill_labels(void)
+{
+    static char labels[3][32];
+    int i;
+    for (i = 0; i < 3; ++i) {
+        strcpy(labels[i], T_BEFORE_LABEL);
+        strcat(labels[i], mes[i]);
+        label_at[i] = labels[i];
+        label_length[i] = strlen(labels[i]);
+    }
+    before_count_length = strlen(before_count);
+    for (i = 0; i < 100; ++i) {
+        memcpy(zen_pairs[i], zen_digits + i / 10 * 2, 2);
+        memcpy(zen_pairs[i] + 2, zen_digits + i % 10 * 2, 2);
+    }
+}
+
+/* Most lines are passed, or reported, in one loop of string instructions
+ * with the day in 16 bits: each LF found by repne scasb and the marker's
+ * place looked at once. From the line start p, passes every line whose
+ * byte 17 is not '*', and every marked record whose whole line lies before
+ * end with no NUL in it, its date in digits (YYYY?MM?DD) of a month and of
+ * a year of DOS's, today's year one of them too: one that is not due is
+ * passed, one that is goes whole into the output buffer, as judge() and
+ * the scan would put it there. Counts the LFs passed in skipped. Stops at
+ * a line start whose byte 17 lies at end or beyond, or that has no LF
+ * before end, or at a marked record it leaves to the scan; there, when the
+ * record's line waits only for the buffer to be written, with fast_full 1.
+ * char *fast_lines(char *p, char *end) */
 unsigned skipped;
+int fast_full;
 #asm
-export _skip_unmarked
-_skip_unmarked:
+export _fast_lines
+_fast_lines:
 	push	bp
 	mov	bp,sp
 	push	di
 	push	si
 	mov	di,4[bp]
-	mov	bx,6[bp]
-	xor	dx,dx
+	mov	bp,6[bp]	! the end, from here on
 	push	ds
 	pop	es
 	cld
-	mov	al,*10
-skip_next:
-	mov	si,di
-	lea	cx,$11[di]
-	cmp	cx,bx
-	jae	skip_done
-	cmp	byte ptr $11[di],*$2A
-	je	skip_done
-	mov	cx,bx
-	sub	cx,di
-	repne
-	scasb
-	jne	skip_done
-	inc	dx
-	jmp	skip_next
-skip_done:
-	add	[_skipped],dx
+	jmp	fast_next
+	! The ends, here where the short jumps of the 8086 reach them.
+fast_stop:
+	mov	di,si
+fast_done:
 	mov	ax,si
 	pop	si
 	pop	di
 	pop	bp
 	ret
+fast_passed:
+	inc	word ptr [_skipped]
+fast_next:
+	mov	si,di
+	lea	cx,$11[di]
+	cmp	cx,bp
+	jae	fast_done
+	mov	al,*10
+	mov	cx,bp
+	sub	cx,di
+	cmp	byte ptr $11[di],*$2A
+	je	fast_marked
+	repne
+	scasb
+	jne	fast_done
+	inc	word ptr [_skipped]
+	jmp	fast_next
+fast_marked:
+	repne
+	scasb
+	jne	fast_done
+	! DI is past the LF. An LF before the marker's place ends a line
+	! that is not marked.
+	lea	ax,$11[si]
+	cmp	di,ax
+	jbe	fast_passed
+	! No NUL in the line: in_nul, searched again from here if behind.
+	mov	ax,[_in_nul]
+	cmp	ax,si
+	jae	fast_nul_known
+	mov	dx,di
+	mov	di,si
+	mov	cx,bp
+	sub	cx,si
+	xor	al,al
+	repne
+	scasb
+	jne	fast_nul_none
+	dec	di
+fast_nul_none:
+	mov	ax,di
+	mov	[_in_nul],ax
+	mov	di,dx
+fast_nul_known:
+	inc	ax
+	cmp	ax,di
+	jae	fast_year
+	br	fast_stop
+fast_stop_1:
+	br	fast_stop
+fast_year:
+	! The year: two pairs of digits, each made a number by aad.
+	mov	ax,[si]
+	sub	ax,#$3030
+	cmp	al,*9
+	ja	fast_stop_1
+	cmp	ah,*9
+	ja	fast_stop_1
+	xchg	al,ah
+	aad
+	mov	cl,*100
+	mul	cl
+	mov	cx,ax
+	mov	ax,2[si]
+	sub	ax,#$3030
+	cmp	al,*9
+	ja	fast_stop_1
+	cmp	ah,*9
+	ja	fast_stop_1
+	xchg	al,ah
+	aad
+	add	cx,ax
+	sub	cx,#1980	! TABLE_FIRST
+	cmp	cx,[_fast_years]
+	jae	fast_stop_1
+	! The month, 1 to 12; the scan tells of any other.
+	mov	ax,5[si]
+	sub	ax,#$3030
+	cmp	al,*9
+	ja	fast_stop_1
+	cmp	ah,*9
+	ja	fast_stop_1
+	xchg	al,ah
+	aad
+	dec	ax
+	cmp	ax,*11
+	ja	fast_stop_1
+	mov	bx,cx
+	shl	bx,*1
+	mov	dx,_year_start[bx]
+	mov	bx,ax
+	shl	bx,*1
+	! A leap year: every fourth from 1980, but for 2100.
+	test	cl,*3
+	jnz	fast_month
+	cmp	cx,*120
+	je	fast_month
+	add	bx,*24
+fast_month:
+	add	dx,_month_days[bx]
+	jmp	fast_day
+fast_stop_2:
+	br	fast_stop
+fast_passed_2:
+	br	fast_passed
+fast_day:
+	mov	ax,8[si]
+	sub	ax,#$3030
+	cmp	al,*9
+	ja	fast_stop_2
+	cmp	ah,*9
+	ja	fast_stop_2
+	xchg	al,ah
+	aad
+	add	dx,ax
+	! The days ahead: none before today, none past within.
+	sub	dx,[_today16]
+	jb	fast_passed_2
+	cmp	dx,[_within_16]
+	ja	fast_passed_2
+	! The text: from byte 18 up to the LF, less the CR of a CR LF.
+	lea	cx,-1[di]
+	lea	ax,$12[si]
+	cmp	cx,ax
+	jbe	fast_text
+	mov	bx,cx
+	cmp	byte ptr -1[bx],*13
+	jne	fast_text
+	dec	cx
+fast_text:
+	sub	cx,ax
+	! Room for MM/DD, the text, the longest tail and CR LF.
+	mov	bx,[_out_used]
+	mov	ax,cx
+	add	ax,bx
+	add	ax,*48
+	cmp	ax,#8192	! OUT_SIZE
+	jbe	fast_room
+	cmp	cx,#8192-48
+	ja	fast_stop_2
+	mov	word ptr [_fast_full],*1
+	jmp	fast_stop_2
+fast_room:
+	push	di
+	lea	di,_out_buf[bx]
+	mov	ax,5[si]
+	stosw
+	mov	al,*$2F
+	stosb
+	mov	ax,8[si]
+	stosw
+	mov	al,*$20
+	stosb
+	add	si,*18
+	shr	cx,*1
+	rep
+	movsw
+	adc	cx,cx
+	rep
+	movsb
+	cmp	dx,*2
+	ja	fast_count
+	mov	bx,dx
+	shl	bx,*1
+	mov	si,_label_at[bx]
+	mov	cx,_label_length[bx]
+	rep
+	movsb
+	jmp	fast_crlf
+fast_count:
+	mov	si,#_before_count
+	mov	cx,[_before_count_length]
+	shr	cx,*1
+	rep
+	movsw
+	adc	cx,cx
+	rep
+	movsb
+	! The count in full-width digits, its last first: two bytes a
+	! digit, and a full-width space before a single one.
+	mov	ax,dx
+	mov	cx,*2
+	cmp	ax,*10
+	jae	fast_width
+	mov	bx,[_zen_space]
+	mov	[di],bx
+	inc	di
+	inc	di
+	jmp	fast_digits
+fast_width:
+	cmp	ax,*100
+	jb	fast_digits2
+	cmp	ax,#1000
+	jb	fast_digits3
+	cmp	ax,#10000
+	jb	fast_digits4
+	add	cx,*2
+fast_digits4:
+	add	cx,*2
+fast_digits3:
+	add	cx,*2
+fast_digits2:
+	add	cx,*2
+fast_digits:
+	add	di,cx
+	mov	cx,di
+	mov	bx,*100
+fast_pair:
+	cmp	ax,*10
+	jb	fast_single
+	xor	dx,dx
+	div	bx
+	mov	si,dx
+	shl	si,*1
+	shl	si,*1
+	mov	dx,_zen_pairs[si]
+	mov	-4[di],dx
+	mov	dx,_zen_pairs+2[si]
+	mov	-2[di],dx
+	sub	di,*4
+	test	ax,ax
+	jnz	fast_pair
+	jmp	fast_count_end
+fast_single:
+	mov	si,ax
+	shl	si,*1
+	mov	dx,_zen_digits[si]
+	mov	-2[di],dx
+fast_count_end:
+	mov	di,cx
+	mov	ax,[_after_count]
+	stosw
+fast_crlf:
+	mov	ax,#$0A0D
+	stosw
+	sub	di,#_out_buf
+	mov	[_out_used],di
+	pop	di
+	br	fast_passed
 #endasm
-char *skip_unmarked();
+char *fast_lines();
 
 /* What the scan is doing with the line it is in. */
 enum {
@@ -318,10 +599,13 @@ static void scan(void)
         }
         p = in_buf + pos;
         if (state == AT_START) {
-            lf = skip_unmarked(p, in_buf + in_len);
+            lf = fast_lines(p, in_buf + in_len);
             lines += skipped;
             skipped = 0;
-            if (lf != p) {
+            if (lf != p || fast_full) {
+                /* A record that waits for room goes after the write. */
+                if (fast_full) out_flush();
+                fast_full = 0;
                 pos = lf - in_buf;
                 continue;
             }
@@ -436,6 +720,8 @@ int main(int argc, char **argv)
     }
     today = nissuu(y, m, d);
     make_day_table(y, m, d);
+    fill_day_tables(y, m, d);
+    fill_labels();
     e = open_input(line.file);
     if (e) {
         say_not_opened(line.file, e, 0);

@@ -25,6 +25,48 @@ static int utf8_lead(unsigned b, unsigned *lo, unsigned *hi)
     return 0;
 }
 
+/* The bytes below 0x80 from p on, at most n: ASCII starts no sequence and
+ * ends none, so a run of it is passed two bytes a step.
+ * unsigned ascii_run(const char *p, unsigned n) */
+#asm
+export _ascii_run
+_ascii_run:
+	push	bp
+	mov	bp,sp
+	push	si
+	mov	si,4[bp]
+	mov	cx,6[bp]
+	cld
+	shr	cx,*1
+	jcxz	ascii_byte
+ascii_word:
+	lodsw
+	test	ax,#$8080
+	jnz	ascii_high
+	loop	ascii_word
+ascii_byte:
+	test	byte ptr 6[bp],*1
+	jz	ascii_done
+	lodsb
+	test	al,al
+	jns	ascii_done
+	dec	si
+	jmp	ascii_done
+ascii_high:
+	dec	si
+	dec	si
+	test	al,al
+	js	ascii_done
+	inc	si
+ascii_done:
+	mov	ax,si
+	sub	ax,4[bp]
+	pop	si
+	pop	bp
+	ret
+#endasm
+unsigned ascii_run();
+
 /* The main build looks at the first block it reads, 64 KB of the file as
  * it lies, Ctrl-Z and all: so do these, a few blocks at a time, and go
  * back to where the input starts. Shift_JIS text is almost never valid
@@ -45,6 +87,10 @@ void sniff_utf8(void)
         first = 0;
         left -= got;
         for (i = 0; i < got && verdict < 0; ++i) {
+            if (seen == 0) {
+                i += ascii_run(p + i, got - i);
+                if (i == got) break;
+            }
             b = p[i];
             if (seen == 0) {
                 length = utf8_lead(b, &lo, &hi);

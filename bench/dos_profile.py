@@ -63,6 +63,8 @@ class Dos:
     def call(self):
         ah, al = self.reg("AX") >> 8, self.reg("AX") & 0xFF
         ds, dx, bx, cx = self.reg("DS"), self.reg("DX"), self.reg("BX"), self.reg("CX")
+        if os.environ.get("PROFILE_CALLS"):
+            sys.stderr.write("%02X%02X bx=%04X cx=%04X dx=%04X\n" % (ah, al, bx, cx, dx))
         if ah == 0x30:
             return self.done(0x0005)
         if ah == 0x4A:
@@ -124,9 +126,9 @@ def main():
     mu = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
     mu.mem_map(0, 0x100000)
     mu.mem_write(BASE + 0x100, open(program, "rb").read())
-    # The C library's int86x calls through the vector: there, int 21h and
-    # iret, caught below.
-    mu.mem_write(0x500, b"\xCD\x21\xCF")
+    # The C library's int86x calls through the vector: there, int 21h,
+    # caught below, and a far return that keeps the flags it set (retf 2).
+    mu.mem_write(0x500, b"\xCD\x21\xCA\x02\x00")
     mu.mem_write(0x21 * 4, (0x0500).to_bytes(2, "little") + (0).to_bytes(2, "little"))
     dos = Dos(mu, args)
     counts = collections.Counter()

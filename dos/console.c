@@ -153,6 +153,19 @@ void out_bytes(const char *src, unsigned n)
     }
 }
 
+int out_copy(int handle, unsigned long n)
+{
+    unsigned got, want;
+    while (n) {
+        if (!out_flush()) return 1; /* told as a write that failed */
+        want = n < OUT_SIZE ? (unsigned)n : OUT_SIZE;
+        if (dos_read(handle, out_buf, want, &got) || got == 0) return 0;
+        out_used = got;
+        n -= got;
+    }
+    return 1;
+}
+
 void out_crlf(void)
 {
     out_bytes("\r\n", 2);

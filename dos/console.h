@@ -34,6 +34,9 @@ extern int out_error; /* why the first write failed, as dos_write_all says */
 void out_bytes(const char *src, unsigned n);
 void out_text(const char *text); /* \n as CR LF */
 void out_crlf(void);
+/* The next n bytes of the file at handle, read straight into the buffer and
+ * written; 0 if the file gives fewer or cannot be read. */
+int out_copy(int handle, unsigned long n);
 int out_flush(void);
 /* The buffer itself, for a line that is put together in place:
  * out_buf[0, out_used) waits to be written. */

@@ -81,14 +81,15 @@ static int next_block(void)
     return 1;
 }
 
-/* The line at in_buf[from], or at offset of the file if it started before
- * the buffer, is a meeting: written from the buffer if it lies there
- * whole, else read again from its start. from is past the key. */
+/* The line at in_buf[line_start], or at line_offset of the file if it
+ * started before the buffer, is a meeting: written from the buffer if it
+ * lies there whole, else as its blocks come. from is past the key. */
 static void write_line(unsigned from)
 {
     char *lf, *nul, *end;
-    long start, text_end = -1, next = -1;
-    int last = 0; /* the byte before the one at from */
+    unsigned at;
+    long here;
+    int cr = 0, cut = 0; /* a CR held back from the block's end; a NUL ended the text */
     lf = memchr(in_buf + from, '\n', in_len - from);
     end = lf ? lf : in_buf + in_len;
     nul = memchr(in_buf + from, 0, end - (in_buf + from));
@@ -106,54 +107,50 @@ static void write_line(unsigned from)
         text_cut = 0;
         return;
     }
-    start = in_line ? in_offset + line_start : line_offset;
-    last = (unsigned char)in_buf[from - 1];
-    /* Forward to the text's end and the line's, block by block. */
+    /* The line goes on past the buffer. What of it came before the buffer
+     * (it started there and rolled out) is read again, straight into the
+     * output; the rest is written as the blocks come, each read once. */
+    at = line_start;
+    if (!in_line) {
+        here = in_offset + in_len;
+        if (dos_seek(in_handle, line_offset) || !out_copy(in_handle, in_offset - line_offset) ||
+            dos_seek(in_handle, here)) {
+            in_failed = 1; /* or the file is shorter than it was */
+            in_ended = 1;
+            return;
+        }
+        at = 0;
+    }
     for (;;) {
         lf = memchr(in_buf + from, '\n', in_len - from);
         end = lf ? lf : in_buf + in_len;
-        if (text_end < 0) {
+        if (cut) {
+            /* A NUL ended the text: on to the LF. */
+        } else if (cr && lf == in_buf) {
+            /* The CR held back was the CR of the CR LF: no text. */
+        } else {
+            if (cr) out_bytes("\r", 1);
             nul = memchr(in_buf + from, 0, end - (in_buf + from));
-            if (nul)
-                text_end = in_offset + (nul - in_buf);
-            else if (lf)
-                text_end = in_offset + (lf - in_buf) - ((lf > in_buf + from ? lf[-1] : last) == '\r');
+            if (nul) {
+                end = nul;
+                cut = 1;
+            } else if (end > in_buf + at && end[-1] == '\r' && (lf || !in_ended)) {
+                /* Before the LF, or perhaps before one in the next block. */
+                --end;
+            }
+            out_bytes(in_buf + at, end - (in_buf + at));
+            cr = !lf && !cut && end < in_buf + in_len;
         }
-        if (lf) {
-            next = in_offset + (lf - in_buf) + 1;
-            break;
-        }
-        if (in_ended) {
-            if (text_end < 0) text_end = in_offset + in_len;
-            break;
-        }
-        if (in_len > from) last = (unsigned char)in_buf[in_len - 1];
-        in_refill(in_len);
-        from = 0;
-    }
-    /* And its text once more, from its start. */
-    if (!in_restart(start)) return;
-    while (start < text_end) {
-        in_refill(in_len);
-        if (in_len == 0) {
-            in_failed = 1; /* the file is shorter than it was */
-            return;
-        }
-        if ((long)in_len > text_end - start) in_len = (unsigned)(text_end - start);
-        out_bytes(in_buf, in_len);
-        start += in_len;
+        if (lf || in_ended) break;
         if (!out_ok) return;
+        in_refill(in_len);
+        at = from = 0;
     }
-    pos = line_start = known_boundary = looked_to = 0;
+    if (lf) out_crlf();
+    pos = lf ? lf - in_buf + 1 : in_len;
+    line_start = known_boundary = looked_to = pos;
     in_line = 1;
     text_cut = 0;
-    if (next < 0) {
-        in_len = 0;
-        in_ended = 1;
-        return;
-    }
-    out_crlf();
-    if (in_restart(next)) in_refill(0);
 }
 
 static void scan(void)

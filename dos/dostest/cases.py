@@ -353,7 +353,7 @@ def dos_machine_cases():
                               folder="M", fault="M %d" % kb, expect=lambda r, t=tool: (b"", told(t, "no_memory"), 1),
                               expect_files=kept, note="%d KB free" % kb))
         cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
-                          fault="M 48", note="48 KB free"))
+                          fault="M 52", note="52 KB free"))
     return cases
 
 

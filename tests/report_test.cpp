@@ -214,6 +214,25 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
     }
 }
 
+// Many long texts among the short ones of a batch take more of the
+// writer's room than short lines would: the lines after them, short or
+// long, are the same as the plain report's.
+TEST(Report, LongTextsAmongShortOnesInOneBatch) {
+    std::string file;
+    for (int k = 0; k < 600; ++k)
+        file += rec(k % 7 == 0 ? "1993/05/13" : "1994/02/01", '*',
+                    std::string(k % 3 ? 70 + k % 200 : k % 64, static_cast<char>('a' + k % 26)));
+    const auto expected = support::plain_report(file, 1993, 5, 12);
+    support::MemorySource source(file, SIZE_MAX);
+    support::StringSink out_sink, err_sink;
+    {
+        dostext::Writer out(out_sink), err(err_sink);
+        EXPECT_EQ(tarvosk::write_report(source, today, out, err), 0);
+    }
+    EXPECT_BYTES(expected.out, out_sink.data);
+    EXPECT_BYTES(expected.err, err_sink.data);
+}
+
 // Whole lines, as most files come: records of every date shape next to
 // today and far from it, texts of every length up to past the 64 bytes
 // that a short text is copied in, some cut by a NUL, some with a CR of

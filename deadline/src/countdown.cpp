@@ -30,8 +30,8 @@ bool is_marked(std::string_view chunk, std::size_t start) {
 // month and day are all digits and its month is real: the days from today
 // until it, past days and a text that ends before the marker more than any
 // within (the record is due where days <= within). False for any other
-// record, which judge_in_general() takes. Read eight bytes at a time, with
-// no branch on the answer.
+// record, which judge_in_general() takes. Read sixteen bytes at a time,
+// with no branch on the answer.
 [[gnu::always_inline]] inline bool judge_digits(const char* p, std::int32_t today, std::uint32_t& days) {
     if constexpr (std::endian::native != std::endian::little) return false;
     // The year (bytes 0 to 3), the month (5, 6) and the day (8, 9), all
@@ -192,10 +192,8 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
             n += days <= within;
         }
         for (std::size_t i = 0; i < n;) {
-            i += report_.write_short_lines(chunk, {due.data() + i, n - i});
-            if (i == n) break;
-            if (!report_.write_from_digits(chunk, due[i].start, due[i].days)) judge_in_general(chunk, due[i].start);
-            ++i;
+            i += report_.write_lines(chunk, {due.data() + i, n - i});
+            if (i < n) judge_in_general(chunk, due[i++].start);
         }
         if (k < end) judge_in_general(chunk, lfs[k++] + 1);
     }
@@ -204,7 +202,8 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
 void Countdown::judge_line(std::string_view chunk, std::size_t start) {
     assert(is_marked(chunk, start));
     if (std::uint32_t days; judge_digits(chunk.data() + start, today_, days)) {
-        if (days <= static_cast<std::uint32_t>(within_) && !report_.write_from_digits(chunk, start, days))
+        const DueRecord record{start, days};
+        if (days <= static_cast<std::uint32_t>(within_) && report_.write_lines(chunk, {&record, 1}) == 0)
             judge_in_general(chunk, start);
         return;
     }

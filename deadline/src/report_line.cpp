@@ -71,14 +71,15 @@ static_assert(countdown_words.after_last.size() == 2);
 constexpr std::size_t one_step = 64;
 
 // Where the text that starts at from ends, at a NUL, or at the line's CR LF
-// or LF, or at the end of the input; the byte before from is no CR. Most
-// texts are short, and their end is looked for eight bytes at a time before
-// the wide search takes over.
-std::size_t text_end(std::string_view chunk, std::size_t from) {
-    assert(from > 0 && from <= chunk.size() && chunk[from - 1] != '\r');
+// or LF, or at the end of the input; the byte before from is no CR, and the
+// `clear` bytes from it hold neither LF nor NUL. Most texts are short, and
+// their end is looked for eight bytes at a time before the wide search takes
+// over.
+std::size_t text_end(std::string_view chunk, std::size_t from, std::size_t clear) {
+    assert(from > 0 && from + clear <= chunk.size() && chunk[from - 1] != '\r');
     std::size_t stop = std::string_view::npos;
-    std::size_t i = from;
-    for (int k = 0; k < 4 && i + 8 <= chunk.size(); ++k, i += 8)
+    std::size_t i = from + clear;
+    for (int k = 0; k < 4 && clear == 0 && i + 8 <= chunk.size(); ++k, i += 8)
         if (const std::uint64_t m =
                 zero_bytes(load8(chunk.data() + i)) | zero_bytes(load8(chunk.data() + i) ^ each_byte('\n'))) {
             stop = i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
@@ -152,9 +153,20 @@ void write_line(dostext::Writer& out, const dostext::Format& format, const LineF
     return o + 6;
 }
 
-// The longest line that write_short_lines() writes, and how many it makes
-// room for at a time: enough that a look at the room is rare, few enough
-// that the buffer still goes out nearly full.
+// The text of size bytes from `from` written at o, in the `copied` bytes
+// (size rounded up to 16) that the room holds: 16 bytes at a time where the
+// chunk goes on that far.
+void copy_text(char* o, std::string_view chunk, std::size_t from, std::size_t size, std::size_t copied) {
+    if (from + copied <= chunk.size()) {
+        for (std::size_t k = 0; k < size; k += 16) std::memcpy(o + k, chunk.data() + from + k, 16);
+    } else {
+        std::memcpy(o, chunk.data() + from, size);
+    }
+}
+
+// The longest line whose text ends within one step, and how many of them
+// write_lines() makes room for at a time: enough that a look at the room is
+// rare, few enough that the buffer still goes out nearly full.
 constexpr std::size_t longest_short_line = 2 + 1 + 2 + 1 + one_step + tail_room;
 constexpr std::size_t short_lines_at_a_time = 64;
 
@@ -163,55 +175,67 @@ constexpr std::size_t short_lines_at_a_time = 64;
 LineWriter::LineWriter(dostext::Writer& out)
     : out_(out), label_line_(texts::label_line.sjis), countdown_line_(texts::countdown_line.sjis) {}
 
-bool LineWriter::write_from_digits(std::string_view chunk, std::size_t start, std::uint32_t days) {
-    const std::size_t from = start + head_size;
-    const std::size_t size = text_end(chunk, from) - from;
-    // Room to copy the text 16 bytes at a time, and for the longest end.
-    const std::size_t copied = (size + 15) & ~std::size_t{15};
-    char* const o = out_.room(2 + 1 + 2 + 1 + copied + tail_room);
-    if (!o) return false;
-    char* const q = put_digit_fields(o, chunk.data() + start);
-    if (from + copied <= chunk.size()) {
-        for (std::size_t k = 0; k < size; k += 16) std::memcpy(q + k, chunk.data() + from + k, 16);
-    } else {
-        std::memcpy(q, chunk.data() + from, size);
-    }
-    out_.advance(static_cast<std::size_t>(put_end(q + size, days) - o));
-    return true;
-}
-
-std::size_t LineWriter::write_short_lines(std::string_view chunk, std::span<const DueRecord> due) {
+std::size_t LineWriter::write_lines(std::string_view chunk, std::span<const DueRecord> due) {
     std::size_t i = 0;
     while (i < due.size()) {
-        const std::size_t n = std::min(due.size() - i, short_lines_at_a_time);
-        char* const o = out_.room(n * longest_short_line);
-        if (!o) return i;
+        const std::size_t group = std::min(due.size() - i, short_lines_at_a_time);
+        char* const o = out_.room(group * longest_short_line);
+        char* const room_end = o ? o + group * longest_short_line : nullptr;
         char* q = o;
-        const std::size_t stop_at = i + n;
-        for (; i < stop_at; ++i) {
+        std::size_t clear = 0;  // of the text that stopped the group, the bytes known to hold no end
+        for (; o && i < due.size(); ++i) {
             // A text that ends within 64 bytes, with the chunk going on
             // that far, is measured and copied in one step each, whatever
             // its length: where the lengths vary, a loop over them is
             // guessed wrong for every line.
             const std::size_t from = due[i].start + head_size;
-            if (from + one_step > chunk.size()) break;
-            const std::uint64_t ends = dostext::text_end_bits(chunk.data() + from);
-            if (ends == 0) break;
-            const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(ends));
-            // The CR of a CR LF is no part of the text; the byte before the
-            // text is the marker.
-            const std::size_t size =
-                stop - from -
-                (static_cast<unsigned>(chunk[stop] == '\n') & static_cast<unsigned>(chunk[stop - 1] == '\r'));
-            char* const text = put_digit_fields(q, chunk.data() + due[i].start);
-            std::memcpy(text, chunk.data() + from, one_step);
+            const bool step = from + one_step <= chunk.size();
+            const std::uint64_t ends = step ? dostext::text_end_bits(chunk.data() + from) : 0;
+            const char* const record = chunk.data() + due[i].start;
+            clear = 0;
+            if (ends != 0) {
+                if (room_end - q < static_cast<std::ptrdiff_t>(longest_short_line)) break;
+                const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(ends));
+                // The CR of a CR LF is no part of the text; the byte before
+                // the text is the marker.
+                const std::size_t size =
+                    stop - from -
+                    (static_cast<unsigned>(chunk[stop] == '\n') & static_cast<unsigned>(chunk[stop - 1] == '\r'));
+                char* const text = put_digit_fields(q, record);
+                std::memcpy(text, chunk.data() + from, one_step);
+                q = put_end(text + size, due[i].days);
+                continue;
+            }
+            // A longer text, or one near the chunk's end, goes in 16 bytes
+            // at a time while the group's room holds it.
+            clear = step ? one_step : 0;
+            const std::size_t size = text_end(chunk, from, clear) - from;
+            const std::size_t copied = (size + 15) & ~std::size_t{15};
+            if (room_end - q < static_cast<std::ptrdiff_t>(2 + 1 + 2 + 1 + copied + tail_room)) break;
+            char* const text = put_digit_fields(q, record);
+            copy_text(text, chunk, from, size, copied);
             q = put_end(text + size, due[i].days);
-            assert(q <= o + n * longest_short_line);
         }
         out_.advance(static_cast<std::size_t>(q - o));
-        if (i < stop_at) break;
+        if (i == due.size()) break;
+        // A buffer too small for the group, or a line too long for the room
+        // left in it: the line alone.
+        if (!write_line_alone(chunk, due[i], clear)) break;
+        ++i;
     }
     return i;
+}
+
+bool LineWriter::write_line_alone(std::string_view chunk, const DueRecord& record, std::size_t clear) {
+    const std::size_t from = record.start + head_size;
+    const std::size_t size = text_end(chunk, from, clear) - from;
+    const std::size_t copied = (size + 15) & ~std::size_t{15};
+    char* const o = out_.room(2 + 1 + 2 + 1 + copied + tail_room);
+    if (!o) return false;
+    char* const text = put_digit_fields(o, chunk.data() + record.start);
+    copy_text(text, chunk, from, size, copied);
+    out_.advance(static_cast<std::size_t>(put_end(text + size, record.days) - o));
+    return true;
 }
 
 void LineWriter::write(const LineFields& fields, std::string_view text) {

@@ -42,7 +42,7 @@ private:
     void judge_lines(std::string_view chunk, std::span<const std::size_t> lfs);
 
     // judge_line() for a record that judge_digits() does not take, or whose
-    // line is too long to be written from its digits.
+    // line is too long for the writer's buffer.
     void judge_in_general(std::string_view chunk, std::size_t start);
 
     // The verdict on a marked record from its first 18 bytes, and for a due

@@ -41,17 +41,11 @@ class LineWriter {
 public:
     explicit LineWriter(dostext::Writer& out);
 
-    // The report line of the record that starts at start of chunk, whose
-    // month and day are two digits each and whose text reaches past the
-    // marker, days ahead. False, with nothing written, where the line does
-    // not fit in the writer's buffer: write() takes it.
-    bool write_from_digits(std::string_view chunk, std::size_t start, std::uint32_t days);
-
-    // The report lines of the first of due, as write_from_digits(), up to
-    // the first whose text is not short; returns how many were written. Most
-    // texts are short: their lines go in with one look at the buffer's room
-    // for many, and no call a line.
-    std::size_t write_short_lines(std::string_view chunk, std::span<const DueRecord> due);
+    // The report lines of the records of due, in order, up to the first
+    // that does not fit in the writer's buffer, which write() then takes;
+    // returns how many were written. The lines go in with one look at the
+    // buffer's room for many, and no call a line.
+    std::size_t write_lines(std::string_view chunk, std::span<const DueRecord> due);
 
     // The report line of a record whose text is text.
     void write(const LineFields& fields, std::string_view text);
@@ -64,6 +58,10 @@ public:
     void end();
 
 private:
+    // One line of write_lines(), whose first `clear` bytes of text hold no
+    // end: false, with nothing written, where it does not fit in the buffer.
+    bool write_line_alone(std::string_view chunk, const DueRecord& record, std::size_t clear);
+
     dostext::Writer& out_;
     const dostext::Format label_line_, countdown_line_;
     std::array<char, tail_room> tail_;

@@ -5,11 +5,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "deadline/countdown.hpp"
 #include "dostext/bytes.hpp"
 #include "dostext/display.hpp"
 #include "dostext/reader.hpp"
@@ -242,6 +244,48 @@ const std::string& few_marked() {  // and its main file
     static const std::string s = deadline_like(big, 0, 3);
     return s;
 }
+
+// Records as bench/make_schedule writes them, with dates: `marked` in 100
+// marked, `due` in 100 of those dated after today's 2026/12/21 (2030 to
+// 2069) and the rest before it (1990 to 2019), so that whether a record is
+// due, and how many digits its count has, vary as in the shapes' files.
+std::string dated_records(std::size_t bytes, std::size_t length, unsigned marked, unsigned due) {
+    std::mt19937 rng(21);
+    std::string s;
+    char head[32];
+    while (s.size() < bytes) {
+        const bool mark = rng() % 100 < marked;
+        const unsigned year = mark && rng() % 100 < due ? 2030 + rng() % 40 : 1990 + rng() % 30;
+        std::snprintf(head, sizeof head, "%04u/%02u/%02u 09:00 %c", year, 1 + static_cast<unsigned>(rng() % 12),
+                      1 + static_cast<unsigned>(rng() % 28), mark ? '*' : ' ');
+        std::string record = head;
+        const std::size_t size = length ? length : 30 + rng() % 31;
+        while (record.size() + 2 < size) record += static_cast<char>('a' + rng() % 26);
+        s += record + "\r\n";
+    }
+    return s;
+}
+
+// The whole report in memory, the searches the processor's widest: what
+// judging the marked records and writing the due ones costs beside the
+// search, with no kernel copy to hide it.
+void BM_Report(benchmark::State& state, std::size_t length, unsigned marked, unsigned due) {
+    const std::string input = dated_records(8 << 20, length, marked, due);
+    struct Discard final : dostext::ByteSink {
+        bool write(const char*, std::size_t) override { return true; }
+    };
+    for (auto _ : state) {
+        support::MemorySource source(input);
+        Discard out_sink, err_sink;
+        dostext::Writer out(out_sink), err(err_sink);
+        benchmark::DoNotOptimize(tarvosk::write_report(source, tarvosk::Date{2026, 12, 21}, out, err));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK_CAPTURE(BM_Report, 20Bytes15PercentMarked, 20, 15, 55);
+BENCHMARK_CAPTURE(BM_Report, HalfMarkedAllDue, 0, 50, 100);
+BENCHMARK_CAPTURE(BM_Report, MostlyPast, 0, 20, 10);
+BENCHMARK_CAPTURE(BM_Report, 100BytesHalfMarkedAllDue, 100, 50, 100);
 
 const bool registered = [] {
     const struct {

@@ -13,7 +13,7 @@
 #include "memo.h"
 #include "utf8.h"
 
-#define KEY_LEAD 0x89 /* the key, 会 */
+#define KEY_LEAD 0x89 /* the key, 会 (find_key has both bytes written in) */
 #define KEY_TRAIL 0xEF
 /* A line that started no longer ago than this moves to the front of the
  * buffer with the next block, so that it can be written from there. */
@@ -153,6 +153,43 @@ static void write_line(unsigned from)
     text_cut = 0;
 }
 
+/* The first lead byte of the key in [p, p + n) that its trail byte
+ * follows, or one at the last place, whose trail is still to come; null if
+ * there is none. 89h is also a trail byte of many characters: those stop
+ * no search here. A string instruction finds each 89h.
+ * char *find_key(char *p, unsigned n) */
+#asm
+export _find_key
+_find_key:
+	push	bp
+	mov	bp,sp
+	push	di
+	mov	di,4[bp]
+	mov	cx,6[bp]
+	push	ds
+	pop	es
+	cld
+	mov	al,#$89
+find_key_next:
+	jcxz	find_key_none
+	repne
+	scasb
+	jne	find_key_none
+	jcxz	find_key_found
+	cmp	byte ptr [di],*$EF
+	jne	find_key_next
+find_key_found:
+	lea	ax,-1[di]
+	jmp	find_key_done
+find_key_none:
+	xor	ax,ax
+find_key_done:
+	pop	di
+	pop	bp
+	ret
+#endasm
+char *find_key();
+
 static void scan(void)
 {
     char *c, *lf, *nul;
@@ -162,7 +199,7 @@ static void scan(void)
     in_line = 1;
     text_cut = 0;
     while (out_ok) {
-        c = memchr(in_buf + pos, KEY_LEAD, in_len - pos);
+        c = find_key(in_buf + pos, in_len - pos);
         if (!c) {
             pos = in_len;
             if (!next_block()) return;

@@ -178,9 +178,20 @@ int memo_close(int status)
         committing = 1;
         e = dos_delete(memo_path);
         if (e == E_NOT_FOUND) e = 0;
-        if (!e) e = dos_rename(memo_temp, memo_path);
+        if (!e) {
+            e = dos_rename(memo_temp, memo_path);
+            committing = 0;
+            committed = !e;
+            if (e) {
+                /* The old memo is gone: the new one, whole, is all there
+                 * is, and stays under the name it was written as. */
+                temp_made = 0;
+                say_with(T_REPLACED_HALFWAY, memo_path, cause_of(e));
+                say_with(T_NEW_MEMO_AT, memo_temp, (char *)0);
+                return 1;
+            }
+        }
         committing = 0;
-        committed = !e;
     }
     if (!e) {
         temp_made = 0;

@@ -8,6 +8,7 @@ import datetime
 import os
 import random
 import subprocess
+import tempfile
 
 from .runner import ROOT, TEXTS, run_linux_now
 
@@ -305,6 +306,21 @@ def dos_machine_cases():
                               expect=lambda r, said=said: (b"", said, 1),
                               expect_files={"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]},
                               note="critical error %d at call %d of %sh" % (code, n, function)))
+        # The old memo deleted and the new one refused its name: the new
+        # memo, whole, stays under its temporary name, and the run says so.
+        left = {"M/MEMO.DAT": None, "M/": ["MEMO.$$$"]}
+
+        def halfway(r, tool=tool, left=left):
+            with tempfile.TemporaryDirectory() as d:
+                with open(os.path.join(d, "S.DAT"), "wb") as f:
+                    f.write(body)
+                left["M/MEMO.$$$"] = run_linux_now(tool, ["-q", "S.DAT"], d=d)[0]
+            said = told(tool, "replaced_halfway", "M/MEMO.DAT", "@why_general_failure") + told(
+                tool, "new_memo_at", "M/MEMO.$$$")
+            return b"", said, 1
+        cases.append(Case(g, tool, ["-q", "-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo + ["M/MEMO.$$$"],
+                          folder="M", fault="E 56 1 12", expect=halfway, expect_files=left,
+                          note="critical error 12 at the rename, after the old memo is gone"))
     # Devices: the memo written into one that takes text, with no new file
     # beside it, one that takes none refused by name; as the input, NUL is
     # empty and a printer or a serial port refused, never waited for.

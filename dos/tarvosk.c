@@ -452,15 +452,13 @@ fast_day:
 	cmp	dx,[_within_16]
 	ja	fast_passed_2
 	! The text: from byte 18 up to the LF, less the CR of a CR LF.
+	! (Before an empty text stands the marker, not a CR.)
 	lea	cx,-1[di]
-	lea	ax,$12[si]
-	cmp	cx,ax
-	jbe	fast_text
-	mov	bx,cx
-	cmp	byte ptr -1[bx],*13
+	cmp	byte ptr -2[di],*13
 	jne	fast_text
 	dec	cx
 fast_text:
+	lea	ax,$12[si]
 	sub	cx,ax
 	! Room for MM/DD, the text, the longest tail and CR LF.
 	mov	bx,[_out_used]
@@ -509,58 +507,63 @@ fast_count:
 	adc	cx,cx
 	rep
 	movsb
-	! The count in full-width digits, its last first: two bytes a
-	! digit, and a full-width space before a single one.
+	! The count in full-width digits: up to three parts of a 16-bit
+	! division by 100, the first of one digit or two, the others of
+	! two each; a full-width space before a single digit.
 	mov	ax,dx
-	mov	cx,*2
-	cmp	ax,*10
-	jae	fast_width
-	mov	bx,[_zen_space]
-	mov	[di],bx
-	inc	di
-	inc	di
-	jmp	fast_digits
-fast_width:
-	cmp	ax,*100
-	jb	fast_digits2
-	cmp	ax,#1000
-	jb	fast_digits3
-	cmp	ax,#10000
-	jb	fast_digits4
-	add	cx,*2
-fast_digits4:
-	add	cx,*2
-fast_digits3:
-	add	cx,*2
-fast_digits2:
-	add	cx,*2
-fast_digits:
-	add	di,cx
-	mov	cx,di
 	mov	bx,*100
-fast_pair:
-	cmp	ax,*10
-	jb	fast_single
 	xor	dx,dx
 	div	bx
+	test	ax,ax
+	jnz	fast_hundreds
+	cmp	dx,*10
+	jae	fast_last_pair
+	mov	ax,[_zen_space]
+	stosw
+	mov	si,dx
+	shl	si,*1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_count_end
+fast_hundreds:
+	mov	cx,dx
+	xor	dx,dx
+	div	bx
+	test	ax,ax
+	jz	fast_first_of_two
+	! ax, a single digit, then dx and cx as pairs.
+	mov	si,ax
+	shl	si,*1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_pair_dx
+fast_first_of_two:
+	cmp	dx,*10
+	jae	fast_pair_dx
+	mov	si,dx
+	shl	si,*1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_pair_cx
+fast_pair_dx:
 	mov	si,dx
 	shl	si,*1
 	shl	si,*1
-	mov	dx,_zen_pairs[si]
-	mov	-4[di],dx
-	mov	dx,_zen_pairs+2[si]
-	mov	-2[di],dx
-	sub	di,*4
-	test	ax,ax
-	jnz	fast_pair
-	jmp	fast_count_end
-fast_single:
-	mov	si,ax
+	mov	ax,_zen_pairs[si]
+	stosw
+	mov	ax,_zen_pairs+2[si]
+	stosw
+fast_pair_cx:
+	mov	dx,cx
+fast_last_pair:
+	mov	si,dx
 	shl	si,*1
-	mov	dx,_zen_digits[si]
-	mov	-2[di],dx
+	shl	si,*1
+	mov	ax,_zen_pairs[si]
+	stosw
+	mov	ax,_zen_pairs+2[si]
+	stosw
 fast_count_end:
-	mov	di,cx
 	mov	ax,[_after_count]
 	stosw
 fast_crlf:

@@ -1,8 +1,9 @@
-/* QORIVEN for DOS: the meeting extract. The input is searched for the lead
- * byte of the key, never line by line; only the line around a candidate
- * is looked at. A line found to hold the key that does not lie whole in
- * the buffer is read again from its start: DOS files can be sought, and
- * "-" from a pipe is a temporary file. */
+/* QORIVEN for DOS: the meeting extract. The input is searched for the key,
+ * never line by line; only the line around a candidate is looked at. A
+ * line found to hold the key that does not lie whole in the buffer is
+ * written as its blocks come, and what of it rolled out of the buffer
+ * before the key is read again: DOS files can be sought, and "-" from a
+ * pipe is a temporary file. */
 
 #include <string.h>
 
@@ -189,6 +190,221 @@ find_key_done:
 	ret
 #endasm
 char *find_key();
+/* Most meeting lines are found and written in one loop of string
+ * instructions: the key is searched for by its second byte, which few
+ * other characters have, and checked by its first; a meeting line whose
+ * start and LF both lie in the buffer is copied into the output buffer as
+ * write_line() would write it. The line's state (pos, line_start,
+ * known_boundary, looked_to, in_line, text_cut) is kept as the scan keeps
+ * it. Returns at a key that starts a character, with pos past its first
+ * byte, where write_line() is left to write the line: the offset past the
+ * key; or 0 where no key is left that has its second byte in the buffer,
+ * with pos no earlier than the buffer's last byte, which may be a first
+ * half still to be matched.
+ * unsigned fast_meetings(void) */
+#asm
+export _fast_meetings
+_fast_meetings:
+	push	bp
+	push	di
+	push	si
+	push	ds
+	pop	es
+	cld
+	mov	bp,#_in_buf
+	add	bp,[_in_len]	! the end, from here on
+	jmp	meet_search
+meet_end:
+	mov	ax,[_in_len]
+	test	ax,ax
+	jz	meet_return
+	dec	ax
+	cmp	ax,[_pos]
+	jbe	meet_none
+	mov	[_pos],ax
+meet_none:
+	xor	ax,ax
+meet_return:
+	pop	si
+	pop	di
+	pop	bp
+	ret
+meet_not_character:
+	lea	ax,1[si]
+	sub	ax,#_in_buf
+	mov	[_known_boundary],ax
+meet_next:
+	lea	ax,1[si]
+	sub	ax,#_in_buf
+	mov	[_pos],ax
+meet_search:
+	mov	di,[_pos]
+	add	di,#_in_buf+1
+	mov	cx,bp
+	sub	cx,di
+	jbe	meet_end
+	mov	al,#$EF
+meet_scan:
+	repne
+	scasb
+	jne	meet_end
+	cmp	byte ptr -2[di],#$89
+	je	meet_pair
+	jcxz	meet_end
+	jmp	meet_scan
+meet_pair:
+	lea	si,-2[di]
+	! Back to the line's start: its LF, no further back than looked_to.
+	lea	di,-1[si]
+	mov	cx,si
+	sub	cx,#_in_buf
+	sub	cx,[_looked_to]
+	jcxz	meet_no_lf
+	mov	al,*10
+	std
+	repne
+	scasb
+	cld
+	jne	meet_no_lf
+	lea	ax,2[di]
+	sub	ax,#_in_buf
+	mov	[_line_start],ax
+	mov	[_known_boundary],ax
+	mov	word ptr [_in_line],*1
+	mov	word ptr [_text_cut],*0
+	jmp	meet_nul
+meet_no_lf:
+	mov	ax,[_looked_to]
+meet_nul:
+	! A NUL between there and the key ends the line's text before it.
+	add	ax,#_in_buf
+	mov	bx,[_in_nul]
+	cmp	bx,ax
+	jae	meet_nul_known
+	mov	di,ax
+	mov	cx,bp
+	sub	cx,di
+	xor	al,al
+	repne
+	scasb
+	jne	meet_nul_none
+	dec	di
+meet_nul_none:
+	mov	[_in_nul],di
+	mov	bx,di
+meet_nul_known:
+	cmp	bx,si
+	jae	meet_alive
+	mov	word ptr [_text_cut],*1
+meet_alive:
+	mov	ax,si
+	sub	ax,#_in_buf
+	mov	[_looked_to],ax
+	cmp	word ptr [_text_cut],*0
+	je	meet_live
+	br	meet_next
+meet_live:
+	! starts_character(): an even run of lead bytes back to known_boundary.
+	cmp	ax,[_known_boundary]
+	jae	meet_past_boundary
+	br	meet_not_character
+meet_past_boundary:
+	mov	bx,[_known_boundary]
+	add	bx,#_in_buf
+	mov	di,si
+meet_lead:
+	cmp	di,bx
+	jbe	meet_leads
+	mov	al,-1[di]
+	cmp	al,#$81
+	jb	meet_leads
+	cmp	al,#$9F
+	jbe	meet_is_lead
+	cmp	al,#$E0
+	jb	meet_leads
+	cmp	al,#$FC
+	ja	meet_leads
+meet_is_lead:
+	dec	di
+	jmp	meet_lead
+meet_leads:
+	mov	ax,si
+	sub	ax,di
+	test	al,*1
+	jz	meet_character
+	br	meet_not_character
+meet_character:
+	! The meeting line, if its start and its LF lie in the buffer.
+	cmp	word ptr [_in_line],*0
+	je	meet_slow
+	lea	di,2[si]
+	mov	cx,bp
+	sub	cx,di
+	jcxz	meet_slow
+	mov	al,*10
+	repne
+	scasb
+	jne	meet_slow
+	! Its text ends at a NUL, then CR LF; else it is written with its CR
+	! LF as it stands, or with one after an LF alone.
+	lea	dx,-1[di]
+	mov	bx,[_in_nul]
+	cmp	bx,dx
+	jb	meet_cut
+	mov	bx,dx
+	cmp	byte ptr -1[bx],*13
+	jne	meet_lf
+	mov	dx,di
+	xor	bx,bx
+	jmp	meet_copy
+meet_cut:
+	mov	dx,bx
+meet_lf:
+	mov	bx,*2
+meet_copy:
+	mov	cx,dx
+	mov	dx,si
+	mov	si,[_line_start]
+	add	si,#_in_buf
+	sub	cx,si
+	mov	ax,cx
+	add	ax,bx
+	add	ax,[_out_used]
+	cmp	ax,#8192	! OUT_SIZE
+	ja	meet_slow_dx
+	push	di
+	mov	di,[_out_used]
+	add	di,#_out_buf
+	mov	[_out_used],ax
+	shr	cx,*1
+	rep
+	movsw
+	adc	cx,cx
+	rep
+	movsb
+	test	bx,bx
+	jz	meet_written
+	mov	ax,#$0A0D
+	stosw
+meet_written:
+	pop	ax
+	sub	ax,#_in_buf
+	mov	[_pos],ax
+	mov	[_line_start],ax
+	mov	[_known_boundary],ax
+	mov	[_looked_to],ax
+	mov	word ptr [_text_cut],*0
+	br	meet_search
+meet_slow_dx:
+	mov	si,dx
+meet_slow:
+	lea	ax,1[si]
+	sub	ax,#_in_buf
+	mov	[_pos],ax
+	inc	ax
+	br	meet_return
+#endasm
+unsigned fast_meetings();
 
 static void scan(void)
 {
@@ -199,6 +415,11 @@ static void scan(void)
     in_line = 1;
     text_cut = 0;
     while (out_ok) {
+        from = fast_meetings();
+        if (from) {
+            write_line(from);
+            continue;
+        }
         c = find_key(in_buf + pos, in_len - pos);
         if (!c) {
             pos = in_len;

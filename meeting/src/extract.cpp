@@ -92,7 +92,7 @@ void Meetings::scan(const dostext::Chunk& given) {
     std::size_t from = 0;
     if (!chunk.starts_line || !chunk.ends_line) {
         if (chunk.starts_line) begin(chunk);
-        from = go_on(chunk);
+        from = continue_line(chunk);
         if (from == chunk.bytes.size()) return;
     }
     if (const std::size_t ctrl_z = extract(chunk.bytes.substr(from), key_, out_); ctrl_z != std::string_view::npos)
@@ -112,7 +112,7 @@ void Meetings::begin(const dostext::Chunk& chunk) {
     mark_count_ = 0;
 }
 
-std::size_t Meetings::go_on(const dostext::Chunk& chunk) {
+std::size_t Meetings::continue_line(const dostext::Chunk& chunk) {
     const std::string_view bytes = chunk.bytes;
     // A line passed over has nothing to look at but its end.
     if (state_ == State::passed && !chunk.ends_line) return bytes.size();

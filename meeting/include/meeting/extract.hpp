@@ -44,7 +44,7 @@ private:
     void begin(const dostext::Chunk& chunk);
     // The line in progress, on through the first line of chunk; returns where
     // the chunk's own lines begin.
-    std::size_t go_on(const dostext::Chunk& chunk);
+    std::size_t continue_line(const dostext::Chunk& chunk);
     // Looks for the key in the text of this chunk's part of the line.
     void look(const dostext::Chunk& chunk, std::string_view text, bool cut, bool ends);
     void hold(std::string_view text);

@@ -240,6 +240,7 @@ meet_next:
 meet_search:
 	mov	di,[_pos]
 	add	di,#_in_buf+1
+meet_search_at:
 	mov	cx,bp
 	sub	cx,di
 	jbe	meet_end
@@ -267,21 +268,33 @@ meet_pair:
 	cld
 	jne	meet_no_lf
 	lea	ax,2[di]
+	mov	dx,ax
 	sub	ax,#_in_buf
 	mov	[_line_start],ax
 	mov	[_known_boundary],ax
 	mov	word ptr [_in_line],*1
 	mov	word ptr [_text_cut],*0
-	jmp	meet_nul
-meet_no_lf:
-	mov	ax,[_looked_to]
-meet_nul:
 	! A NUL between there and the key ends the line's text before it.
-	add	ax,#_in_buf
 	mov	bx,[_in_nul]
-	cmp	bx,ax
+	cmp	bx,dx
+	jb	meet_rescan
+	cmp	bx,si
+	jb	meet_cut_before
+	! Alive, and in the buffer from its start.
+	mov	ax,si
+	sub	ax,#_in_buf
+	mov	[_looked_to],ax
+	cmp	ax,[_known_boundary]
+	jne	meet_past_boundary
+	br	meet_whole
+meet_no_lf:
+	mov	dx,[_looked_to]
+	add	dx,#_in_buf
+	mov	bx,[_in_nul]
+	cmp	bx,dx
 	jae	meet_nul_known
-	mov	di,ax
+meet_rescan:
+	mov	di,dx
 	mov	cx,bp
 	sub	cx,di
 	xor	al,al
@@ -295,6 +308,7 @@ meet_nul_none:
 meet_nul_known:
 	cmp	bx,si
 	jae	meet_alive
+meet_cut_before:
 	mov	word ptr [_text_cut],*1
 meet_alive:
 	mov	ax,si
@@ -304,11 +318,23 @@ meet_alive:
 	je	meet_live
 	br	meet_next
 meet_live:
-	! starts_character(): an even run of lead bytes back to known_boundary.
+	! starts_character(): an even run of lead bytes back to
+	! known_boundary. Most keys follow a byte that is no lead byte.
 	cmp	ax,[_known_boundary]
+	je	meet_character
 	jae	meet_past_boundary
 	br	meet_not_character
 meet_past_boundary:
+	mov	al,-1[si]
+	cmp	al,#$81
+	jb	meet_character
+	cmp	al,#$9F
+	jbe	meet_run
+	cmp	al,#$E0
+	jb	meet_character
+	cmp	al,#$FC
+	ja	meet_character
+meet_run:
 	mov	bx,[_known_boundary]
 	add	bx,#_in_buf
 	mov	di,si
@@ -336,7 +362,9 @@ meet_leads:
 meet_character:
 	! The meeting line, if its start and its LF lie in the buffer.
 	cmp	word ptr [_in_line],*0
-	je	meet_slow
+	jne	meet_whole
+	br	meet_slow
+meet_whole:
 	lea	di,2[si]
 	mov	cx,bp
 	sub	cx,di
@@ -351,8 +379,7 @@ meet_character:
 	mov	bx,[_in_nul]
 	cmp	bx,dx
 	jb	meet_cut
-	mov	bx,dx
-	cmp	byte ptr -1[bx],*13
+	cmp	byte ptr -2[di],*13
 	jne	meet_lf
 	mov	dx,di
 	xor	bx,bx
@@ -387,14 +414,15 @@ meet_copy:
 	mov	ax,#$0A0D
 	stosw
 meet_written:
-	pop	ax
+	pop	di
+	mov	ax,di
 	sub	ax,#_in_buf
 	mov	[_pos],ax
 	mov	[_line_start],ax
 	mov	[_known_boundary],ax
 	mov	[_looked_to],ax
-	mov	word ptr [_text_cut],*0
-	br	meet_search
+	inc	di
+	br	meet_search_at
 meet_slow_dx:
 	mov	si,dx
 meet_slow:

@@ -781,6 +781,20 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
     }
     texts.push_back("x\n\x89\xEF"s + std::string(100000, 'y') + "\x1a\n\x89\xEF\n");
     texts.push_back("x\n\0"s + pairs.substr(0, 1000) + "\x1a" + pairs.substr(0, 1000) + "\n");
+    // Long stretches with no pair (now and then a second byte EF that
+    // makes none), after which the search knows where the lines' LFs and
+    // NULs are: an LF, a NUL, both, a CR or a Ctrl-Z past them, at either
+    // half of a step and at some distance before a pair, or none, or one
+    // just before an odd run of lead bytes.
+    std::string quiet;
+    while (quiet.size() < 5000) quiet += quiet.size() % 700 == 0 ? "\x82\xEF" : "ab\x81\x40";
+    for (const std::size_t gap : {2100, 2163, 2229, 4000}) {
+        for (const std::string& mark : {"\n"s, "\0"s, "\n\0"s, "\0 \n"s, "\r"s, "\x1a"s, ""s}) {
+            for (const std::size_t near : {0, 1, 62, 63, 64, 65, 127, 128, 129, 130, 700})
+                texts.push_back(quiet.substr(0, gap) + mark + quiet.substr(0, near) + "\x89\xEF" + quiet.substr(0, 90) +
+                                "\n" + quiet.substr(0, gap) + "\x81\x81\x81\x89\xEF\r\n");
+        }
+    }
     std::string room(1100 + 64 + 63, 'x');
     for (const std::string& t : texts) {
         room.resize(std::max(room.size(), t.size() + 64));

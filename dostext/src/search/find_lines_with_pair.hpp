@@ -42,7 +42,8 @@ public:
           stop_(stop),
           va_(V::splat(a)),
           vb_(V::splat(b)),
-          vstop_(V::splat(stop)) {}
+          vstop_(V::splat(stop)),
+          vlow_(V::splat(static_cast<char>(std::max<unsigned char>(static_cast<unsigned char>(stop), '\n')))) {}
 
     // A block of 64 bytes from base, and its pairs that are looked at.
     struct Pairs {
@@ -55,7 +56,7 @@ public:
     // b do not straddle the processor's lines; or that a stop byte at or
     // past i comes first. The bytes passed over are looked at for the stop
     // byte with the same loads, those of a block with pairs by look_at().
-    DOSTEXT_STEP Pairs next_pairs(std::size_t i) const {
+    DOSTEXT_STEP Pairs next_pairs(std::size_t i) {
         constexpr Pairs stop{0, 0, true};
         const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
         std::size_t base = off <= i ? i - off : i;
@@ -66,14 +67,43 @@ public:
             base += 64;
         }
         if (pairs == 0) {
+            // Far from a pair the bytes are most likely within a long line:
+            // from then on, until an LF or a NUL, the loads also tell that
+            // they hold none, so that the pair's line needs no search back
+            // over them to its start.
+            std::size_t quiet = 0;  // steps since the start, or since an LF or NUL
+            bool clear = false;     // whether clear_from_ and clear_to_ are this call's
             for (; base + 129 <= n_; base += 128) {
-                const Block<V, 64> seconds = cmpeq<V, 64>(d_ + base + 1, vb_) | cmpeq<V, 64>(d_ + base + 65, vb_);
-                const Block<V, 64> stops = cmpeq<V, 64>(d_ + base + 1, vstop_) | cmpeq<V, 64>(d_ + base + 65, vstop_);
-                if (any(seconds | stops)) {
-                    if (any(stops)) return stop;
-                    if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
-                    base -= 64;
+                const char* const p = d_ + base + 1;
+                const Block<V, 64> seconds = cmpeq<V, 64>(p, vb_) | cmpeq<V, 64>(p + 64, vb_);
+                if (quiet < long_line || !tracks_lines) {
+                    const Block<V, 64> stops = cmpeq<V, 64>(p, vstop_) | cmpeq<V, 64>(p + 64, vstop_);
+                    if (any(seconds | stops)) {
+                        if (any(stops)) return stop;
+                        if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
+                        base -= 64;
+                    }
+                    if (++quiet == long_line) {
+                        clear_from_ = clear_to_ = base + 129;
+                        clear = true;
+                    }
+                    continue;
                 }
+                const Block<V, 64> lows = at_most(p, p + 64, vlow_);
+                if (any(seconds | lows)) {
+                    if (any(lows)) {
+                        if (any(cmpeq<V, 64>(p, vstop_) | cmpeq<V, 64>(p + 64, vstop_))) return stop;
+                        if (any(ends_at(p) | ends_at(p + 64))) {
+                            quiet = 0;
+                            clear = false;
+                        }
+                    }
+                    if (any(seconds)) {
+                        if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
+                        base -= 64;
+                    }
+                }
+                if (clear) clear_to_ = base + 129;
             }
         }
         if (pairs == 0) {
@@ -164,6 +194,23 @@ private:
         return m ? base + V::first(m) : n_;
     }
 
+    // Where of the 64 bytes at p and those at q, lane by lane, the smaller
+    // as unsigned bytes is at most the byte in lim: both at once, in one
+    // step fewer than each apart.
+    DOSTEXT_STEP static Block<V, 64> at_most(const char* p, const char* q, typename V::Vec lim) {
+        Block<V, 64> r;
+        for (std::size_t k = 0; k < r.vectors; ++k) {
+            const typename V::Vec x = V::min_u8(V::load(p + k * V::width), V::load(q + k * V::width));
+            r.eq[k] = V::cmpeq(V::min_u8(x, lim), x);
+        }
+        return r;
+    }
+
+    // The LFs and NULs of the 64 bytes at p.
+    DOSTEXT_STEP static Block<V, 64> ends_at(const char* p) {
+        return cmpeq<V, 64>(p, V::splat('\n')) | cmpeq<V, 64>(p, V::splat('\0'));
+    }
+
     DOSTEXT_STEP std::uint64_t pairs_at(std::size_t base) const {
         return bits(cmpeq<V, 64>(d_ + base, va_) & cmpeq<V, 64>(d_ + base + 1, vb_));
     }
@@ -218,7 +265,13 @@ private:
     // from, or a NUL before the pair, on to its first LF or NUL past it, and
     // the characters from the run of lead bytes before it.
     DOSTEXT_STEP Line judge_alone(std::size_t c, std::size_t from, std::size_t start) const {
-        const std::size_t back = rfind_either<V, narrower>(s_, from, c, '\n', '\0');
+        // What lies in [clear_from_, clear_to_) holds neither byte.
+        const std::size_t known = std::min(clear_to_, c);
+        std::size_t back = npos;
+        if (from > known)
+            back = rfind_either<V, narrower>(s_, from, c, '\n', '\0');
+        else if ((back = rfind_either<V, narrower>(s_, known, c, '\n', '\0')) == npos)
+            back = rfind_either<V, narrower>(s_, from, std::min(clear_from_, known), '\n', '\0');
         if (back != npos && d_[back] == '\0') return {start, back, false, false};
         start = back == npos ? from : back + 1;
         const std::size_t stop = line_stop(c + 2);
@@ -233,6 +286,15 @@ private:
     const std::size_t n_;
     const char a_, b_, stop_;
     const typename V::Vec va_, vb_, vstop_;
+    const typename V::Vec vlow_;  // the largest of LF, NUL and the stop byte
+    // The steps of next_pairs() with no pair, stop byte, LF or NUL after
+    // which the bytes are taken to be within a long line. Only where a
+    // vector holds 32 bytes or more: with 16 the search measured slower on
+    // texts of short lines and of long ones alike.
+    static constexpr std::size_t long_line = 16;
+    static constexpr bool tracks_lines = V::width >= 32;
+    // Bytes that next_pairs() found to hold no LF or NUL.
+    std::size_t clear_from_ = 0, clear_to_ = 0;
     // The marks of the block with pairs, at here_at_, and of the one before
     // it, at before_at_, kept in registers: the next line is most often in
     // one of them.

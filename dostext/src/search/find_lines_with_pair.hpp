@@ -68,10 +68,10 @@ public:
         }
         if (pairs == 0) {
             // Far from a pair the bytes are most likely within a long line:
-            // from then on, until an LF or a NUL, the loads also tell that
-            // they hold none, so that the pair's line needs no search back
-            // over them to its start.
-            std::size_t quiet = 0;  // steps since the start, or since an LF or NUL
+            // from then on, until a byte as low as an LF, a NUL or the stop
+            // byte, the loads also tell that they hold no LF or NUL, so that
+            // the pair's line needs no search back over them to its start.
+            std::size_t quiet = 0;  // steps since the start, or since such a byte
             bool clear = false;     // whether clear_from_ and clear_to_ are this call's
             for (; base + 129 <= n_; base += 128) {
                 const char* const p = d_ + base + 1;
@@ -93,10 +93,11 @@ public:
                 if (any(seconds | lows)) {
                     if (any(lows)) {
                         if (any(cmpeq<V, 64>(p, vstop_) | cmpeq<V, 64>(p + 64, vstop_))) return stop;
-                        if (any(ends_at(p) | ends_at(p + 64))) {
-                            quiet = 0;
-                            clear = false;
-                        }
+                        // An LF or a NUL, or another byte as low, a tab or
+                        // a CR: telling them apart would cost a text of
+                        // long lines with many tabs more than it saves.
+                        quiet = 0;
+                        clear = false;
                     }
                     if (any(seconds)) {
                         if ((pairs = pairs_at(base)) != 0 || (pairs = pairs_at(base += 64)) != 0) break;
@@ -204,11 +205,6 @@ private:
             r.eq[k] = V::cmpeq(V::min_u8(x, lim), x);
         }
         return r;
-    }
-
-    // The LFs and NULs of the 64 bytes at p.
-    DOSTEXT_STEP static Block<V, 64> ends_at(const char* p) {
-        return cmpeq<V, 64>(p, V::splat('\n')) | cmpeq<V, 64>(p, V::splat('\0'));
     }
 
     DOSTEXT_STEP std::uint64_t pairs_at(std::size_t base) const {

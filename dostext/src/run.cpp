@@ -155,34 +155,7 @@ bool Run::open(const CommandLine& line) {
         input_ = opened_.file.get();
     }
     if (!input_) {
-        // For QORIVEN the memo says so, as the host's users know it; standard
-        // error says so too, for whoever watches the run with the memo
-        // redirected. A memo file of -o keeps what it held.
-        bool told = false;
-        if (texts_.not_found_in_memo && !line.output) {
-            Writer out(out_sink_);
-            out.text(texts_.not_found.sjis);
-            if (!out.flush()) say_write_failure(err_, texts_.failures, out);
-            // Once on a screen that shows both streams.
-            told = out.ok() && shows_with_err(out_sink_);
-        }
-        if (!told) say(err_, texts_.not_found);
-        switch (opened_.failure) {
-            case OpenFailure::none:
-                break;
-            case OpenFailure::not_found:
-                tell(texts_.cause_not_found, line.file);
-                break;
-            case OpenFailure::no_permission:
-                tell(texts_.cause_no_permission, line.file);
-                break;
-            case OpenFailure::folder:
-                tell(texts_.cause_folder, line.file);
-                break;
-            case OpenFailure::other:
-                tell(texts_.cause_other, line.file, opened_.error);
-                break;
-        }
+        tell_not_opened(line);
         return false;
     }
     // As in `tarvosk F >> F`: the tool would read what it writes.
@@ -190,34 +163,7 @@ bool Run::open(const CommandLine& line) {
         refuse(texts_.same_as_output, line.file);
         return false;
     }
-    if (line.output) {
-        // What the handler of a signal writes, in the form of every message.
-        auto opening = MemoFile::create(line.output, input_, err_.sink().shown(texts_.interrupted.sjis));
-        switch (opening.refusal) {
-            case MemoFile::Refusal::none:
-                memo_ = std::move(opening.file);
-                break;
-            case MemoFile::Refusal::is_input:
-                tell(texts_.output_is_input, line.output);
-                break;
-            case MemoFile::Refusal::is_folder:
-                tell(texts_.output_is_folder, line.output);
-                break;
-            case MemoFile::Refusal::cannot_create:
-                tell(texts_.cannot_create, line.output, opening.error);
-                break;
-            case MemoFile::Refusal::cannot_replace:
-                tell(texts_.cannot_replace, line.output, opening.error);
-                break;
-            case MemoFile::Refusal::read_only:
-                err_.format(texts_.cannot_replace.sjis,
-                            {display_name(line.output),
-                             texts_.failures.causes[static_cast<std::size_t>(Cause::read_only)].sjis});
-                err_.flush();
-                break;
-        }
-        if (!memo_) return false;
-    }
+    if (line.output && !open_memo(line.output)) return false;
     input_name_ = from_stdin ? std::string(texts::stdin_name.sjis) : display_name(line.file);
     source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8, input_name_,
                                             from_stdin ? std::string("-") : input_name_);
@@ -226,6 +172,65 @@ bool Run::open(const CommandLine& line) {
     if (!memo_ && shows_with_err(out_sink_)) err_.tie(*out_);
     scan_.emplace(*source_);
     return true;
+}
+
+void Run::tell_not_opened(const CommandLine& line) {
+    // For QORIVEN the memo says so, as the host's users know it; standard
+    // error says so too, for whoever watches the run with the memo
+    // redirected. A memo file of -o keeps what it held.
+    bool told = false;
+    if (texts_.not_found_in_memo && !line.output) {
+        Writer out(out_sink_);
+        out.text(texts_.not_found.sjis);
+        if (!out.flush()) say_write_failure(err_, texts_.failures, out);
+        // Once on a screen that shows both streams.
+        told = out.ok() && shows_with_err(out_sink_);
+    }
+    if (!told) say(err_, texts_.not_found);
+    switch (opened_.failure) {
+        case OpenFailure::none:
+            break;
+        case OpenFailure::not_found:
+            tell(texts_.cause_not_found, line.file);
+            break;
+        case OpenFailure::no_permission:
+            tell(texts_.cause_no_permission, line.file);
+            break;
+        case OpenFailure::folder:
+            tell(texts_.cause_folder, line.file);
+            break;
+        case OpenFailure::other:
+            tell(texts_.cause_other, line.file, opened_.error);
+            break;
+    }
+}
+
+bool Run::open_memo(const char* path) {
+    // What the handler of a signal writes, in the form of every message.
+    auto opening = MemoFile::create(path, input_, err_.sink().shown(texts_.interrupted.sjis));
+    switch (opening.refusal) {
+        case MemoFile::Refusal::none:
+            memo_ = std::move(opening.file);
+            break;
+        case MemoFile::Refusal::is_input:
+            tell(texts_.output_is_input, path);
+            break;
+        case MemoFile::Refusal::is_folder:
+            tell(texts_.output_is_folder, path);
+            break;
+        case MemoFile::Refusal::cannot_create:
+            tell(texts_.cannot_create, path, opening.error);
+            break;
+        case MemoFile::Refusal::cannot_replace:
+            tell(texts_.cannot_replace, path, opening.error);
+            break;
+        case MemoFile::Refusal::read_only:
+            err_.format(texts_.cannot_replace.sjis,
+                        {display_name(path), texts_.failures.causes[static_cast<std::size_t>(Cause::read_only)].sjis});
+            err_.flush();
+            break;
+    }
+    return memo_ != nullptr;
 }
 
 int Run::finish() {

@@ -82,6 +82,11 @@ private:
     std::string_view cause(int error) const;
     // Whether out shows where standard error does.
     bool shows_with_err(const ByteSink& out) const;
+    // Why the input named on line could not be opened, where the user looks.
+    void tell_not_opened(const CommandLine& line);
+    // The new file of -o beside the memo at path; false, told, where it is
+    // refused.
+    bool open_memo(const char* path);
 
     const CommandTexts& texts_;
     ByteSink& out_sink_;

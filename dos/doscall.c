@@ -28,24 +28,25 @@ int dos_call(void)
     return dos_r.x.cflag ? dos_r.x.ax : 0;
 }
 
-int dos_open(const char *name, int *handle)
+/* 3Dh open, AL the access: 0 for reading, 1 for writing. */
+static int open_for(unsigned access, const char *name, int *handle)
 {
     int e;
-    dos_r.x.ax = 0x3D00; /* 3Dh open, AL 0: for reading */
+    dos_r.x.ax = 0x3D00 | access;
     dos_r.x.dx = (unsigned)name;
     e = dos_call();
     *handle = dos_r.x.ax;
     return e;
 }
 
+int dos_open(const char *name, int *handle)
+{
+    return open_for(0, name, handle);
+}
+
 int dos_open_write(const char *name, int *handle)
 {
-    int e;
-    dos_r.x.ax = 0x3D01; /* 3Dh open, AL 1: for writing */
-    dos_r.x.dx = (unsigned)name;
-    e = dos_call();
-    *handle = dos_r.x.ax;
-    return e;
+    return open_for(1, name, handle);
 }
 
 int dos_create_new(const char *name, int *handle)

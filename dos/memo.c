@@ -16,14 +16,21 @@ static int committing; /* the old memo goes, and the new takes its name */
 static int committed;  /* the new memo is in place: the run has succeeded */
 static int direct;     /* the memo is a device, written into as it is */
 
+/* Where the last part of path begins: past its last folder or drive. */
+static unsigned base_at(const char *path)
+{
+    unsigned i, base = 0;
+    for (i = 0; path[i]; ++i)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') base = i + 1;
+    return base;
+}
+
 /* Whether the last part of path, up to a dot, is name: a device's name,
  * which DOS takes in any folder and with any extension. */
 static int names_device(const char *path, const char *name)
 {
-    const char *p, *base = path;
+    const char *base = path + base_at(path);
     unsigned n;
-    for (p = path; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
     for (n = 0; base[n] && base[n] != '.'; ++n)
         if ((base[n] >= 'a' && base[n] <= 'z' ? base[n] - 32 : base[n]) != name[n]) return 0;
     return name[n] == 0;
@@ -77,11 +84,9 @@ static int open_device(const char *path)
  * name of 8.3 in the memo's folder, which says what it is. */
 static void temp_name(int k)
 {
-    char *base, *p, *dot;
+    char *base, *dot;
     strcpy(memo_temp, memo_path);
-    base = memo_temp;
-    for (p = memo_temp; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    base = memo_temp + base_at(memo_temp);
     dot = strchr(base, '.');
     if (!dot) dot = base + strlen(base);
     if (dot - base > 8) dot = base + 8;

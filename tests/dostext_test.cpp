@@ -1151,4 +1151,31 @@ TEST(LooksLikeUtf8, OnlyValidUtf8WithMultiByteCharacters) {
     for (const auto& c : cases) EXPECT_EQ(dostext::looks_like_utf8(c.bytes), c.utf8) << support::hex(c.bytes);
 }
 
+TEST(ShellWord, QuotesANameOnlyWhereTheShellWouldTakeItApart) {
+    struct Case {
+        std::string_view name, posix, windows;
+    } const cases[] = {
+        {"AD_SCHED.DAT", "AD_SCHED.DAT", "AD_SCHED.DAT"},
+        {"-", "-", "-"},
+        {"../data/s.dat", "../data/s.dat", "../data/s.dat"},
+        {"", "''", "\"\""},
+        {"my file.dat", "'my file.dat'", "\"my file.dat\""},
+        {"it's.dat", "'it'\\''s.dat'", "\"it's.dat\""},
+        {"a&b;c", "'a&b;c'", "\"a&b;c\""},
+        {"$HOME/*.dat", "'$HOME/*.dat'", "\"$HOME/*.dat\""},
+        {"x=1,2", "x=1,2", "\"x=1,2\""},
+        {"C:\\ad\\s.dat", "'C:\\ad\\s.dat'", "C:\\ad\\s.dat"},
+        // ソ and 表 end in '\\' and '|', which are their second bytes only.
+        {"\x83\x5C\x95\x7C.dat", "\x83\x5C\x95\x7C.dat", "\x83\x5C\x95\x7C.dat"},
+        {"\xB6\xB2 \xB7", "'\xB6\xB2 \xB7'", "\"\xB6\xB2 \xB7\""},  // ｶｲ ｷ
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        EXPECT_EQ(dostext::shell_word(c.name), c.windows) << support::hex(c.name);
+#else
+        EXPECT_EQ(dostext::shell_word(c.name), c.posix) << support::hex(c.name);
+#endif
+    }
+}
+
 }  // namespace

@@ -277,6 +277,12 @@ TEST_P(OptionsE2E, WarnsOfAFileThatLooksLikeUtf8AndReadsItAsBefore) {
         support::run_command(dir_.path(), {.command = tool().command, .args = "-", .stdin_from = "<u.dat"});
     EXPECT_EQ(piped.status, 0);
     EXPECT_BYTES(memo(tool().banner + substituted(tool().looks_like_utf8, "標準入力", "-")), piped.err);
+    // The command to copy takes a name with a space as one word.
+    dir_.write("my u.dat", utf8_record);
+    const std::string word = support::under_wine() ? "\"my u.dat\"" : "'my u.dat'";
+    const auto spaced = run("\"my u.dat\"");
+    EXPECT_EQ(spaced.status, 0);
+    EXPECT_BYTES(memo(tool().banner + substituted(tool().looks_like_utf8, "my u.dat", word)), spaced.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTools, OptionsE2E, testing::Values(&support::tarvosk_tool(), &support::qoriven_tool()),

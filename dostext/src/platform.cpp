@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 
+#include "dostext/sjis.hpp"
 #include "system.hpp"
 
 namespace dostext {
@@ -41,6 +43,45 @@ Opened open_for_reading(const char* path) {
 bool local_date_now(CalendarDate& date) {
     const std::time_t now = std::time(nullptr);
     return now != static_cast<std::time_t>(-1) && local_date(now, date);
+}
+
+namespace {
+
+#ifdef _WIN32
+// cmd.exe: a name cannot hold '"', so quoting the whole is always enough.
+// ',', ';' and '=' part words there as a space does.
+constexpr std::string_view plain_punctuation = "-_./\\:+@~";
+#else
+constexpr std::string_view plain_punctuation = "-_./+,:@%=";
+#endif
+
+bool plain_in_shell(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (is_lead(c)) {
+            ++i;  // its second byte may be any of 0x40-0xFC, '\\' or '|' too
+            continue;
+        }
+        const bool alnum = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        if (!alnum && c < 0x80 && plain_punctuation.find(static_cast<char>(c)) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string shell_word(std::string_view sjis_name) {
+    if (plain_in_shell(sjis_name)) return std::string(sjis_name);
+#ifdef _WIN32
+    return '"' + std::string(sjis_name) + '"';
+#else
+    // Inside '...' only ' itself needs a word of its own: '\''. No second
+    // byte of a double-byte character is a '.
+    std::string quoted = "'";
+    for (const char c : sjis_name) quoted += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+    return quoted + "'";
+#endif
 }
 
 }  // namespace dostext

@@ -166,7 +166,7 @@ bool Run::open(const CommandLine& line) {
     if (line.output && !open_memo(line.output)) return false;
     input_name_ = from_stdin ? std::string(texts::stdin_name.sjis) : display_name(line.file);
     source_ = std::make_unique<Utf8Sniffer>(input_, err_, texts_.looks_like_utf8, input_name_,
-                                            from_stdin ? std::string("-") : input_name_);
+                                            from_stdin ? std::string("-") : shell_word(input_name_));
     out_.emplace(memo_ ? *memo_ : out_sink_);
     // On one terminal, a warning shows after the report lines before it.
     if (!memo_ && shows_with_err(out_sink_)) err_.tie(*out_);

@@ -45,6 +45,12 @@ private:
 // bytes.
 std::string display_name(std::string_view path);
 
+// A name of display_name() as one word of a command that the user may copy
+// from a message into this system's shell: left as it is where nothing in it
+// means something to that shell, else quoted. A double-byte character is one
+// character, whatever its second byte.
+std::string shell_word(std::string_view sjis_name);
+
 #ifdef _WIN32
 // UTF-8 to the wide form of Windows' own calls.
 std::wstring wide(std::string_view utf8);

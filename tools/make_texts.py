@@ -5,7 +5,8 @@ trusted with the source's character set: each byte is spelt out. Run from
 anywhere:
 
     python3 tools/make_texts.py          # writes the tables
-    python3 tools/make_texts.py --check  # says which of them are stale
+    python3 tools/make_texts.py --check  # says which of them are stale, and
+                                         # holds the DOS texts to iconv
 
 dos/test.py takes the texts it needs from here too (Catalogue).
 """
@@ -13,6 +14,7 @@ dos/test.py takes the texts it needs from here too (Catalogue).
 import argparse
 import os
 import re
+import subprocess
 import sys
 import tomllib
 
@@ -320,12 +322,25 @@ def tables(catalogue):
     }
 
 
+def iconv_disagrees(catalogue):
+    """The DOS texts whose bytes from Python's codec are not what the C
+    library's iconv makes of them: the main build's texts are held to iconv
+    by its tests, and nothing compiles the DOS ones there."""
+    def iconv(text):
+        made = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=text.encode("utf-8"), capture_output=True)
+        return made.stdout if made.returncode == 0 else None
+
+    return [t.name for tool in TOOLS for t in catalogue.texts[tool].values()
+            if t.dos is not None and iconv(t.dos) != t.dos.encode("cp932")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="write nothing; exit 1 if a table is not what it makes")
     args = parser.parse_args()
     stale = []
-    for path, content in tables(Catalogue()).items():
+    catalogue = Catalogue()
+    for path, content in tables(catalogue).items():
         full = os.path.join(ROOT, path)
         if args.check:
             with open(full, encoding="utf-8", newline="") as f:
@@ -336,7 +351,10 @@ def main():
                 f.write(content)
     for path in stale:
         print("%s is not what tools/make_texts.py makes of texts/catalogue.toml" % path, file=sys.stderr)
-    return 1 if stale else 0
+    disagree = iconv_disagrees(catalogue) if args.check else []
+    for name in disagree:
+        print("DOS text %s: Python's cp932 and iconv's CP932 differ" % name, file=sys.stderr)
+    return 1 if stale or disagree else 0
 
 
 if __name__ == "__main__":

@@ -4,6 +4,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -166,6 +170,22 @@ bool link_refused(int folder, const struct stat& link) {
            link.st_uid != st.st_uid;
 }
 
+// Whether a link in folder is one of the system's own that names no path:
+// /proc/self/fd/1, where /dev/stdout leads, reads "pipe:[4711]" when
+// standard output is a pipe. Only the system can follow it, to what the
+// process already holds open. (/proc/self, a link to "4711", is a path.)
+bool names_no_path(int folder, std::string_view target) {
+#ifdef __linux__
+    struct statfs fs {};
+    return !target.starts_with('/') && target.find(':') != std::string_view::npos && fstatfs(folder, &fs) == 0 &&
+           fs.f_type == PROC_SUPER_MAGIC;
+#else
+    (void)folder;
+    (void)target;
+    return false;
+#endif
+}
+
 // The names of path onto todo, the first last; a path that ends in '/' ends
 // in ".", so that what it names must be a folder.
 void push_names(std::string_view path, std::vector<std::string>& todo) {
@@ -189,12 +209,14 @@ struct Place {
     Fd dir;
     std::string name;
     bool exists = false;
-    struct stat entry {};  // what name is, if it exists: never a link
+    bool system_link = false;  // name is a link of names_no_path(), entry what it leads to
+    struct stat entry {};      // what name is, if it exists: never a link
 };
 
 int walk(const char* path, Place& place) {
     place.name.clear();
     place.exists = false;
+    place.system_link = false;
     std::vector<std::string> todo;
     push_names(path, todo);
     Fd& dir = place.dir;
@@ -234,6 +256,13 @@ int walk(const char* path, Place& place) {
         if (n < 0) return errno;
         if (n == 0) return ENOENT;
         if (static_cast<std::size_t>(n) == sizeof target) return ENAMETOOLONG;
+        if (names_no_path(dir.get(), {target, static_cast<std::size_t>(n)})) {
+            if (!last) return ENOTDIR;
+            if (fstatat(dir.get(), name.c_str(), &place.entry, 0) != 0) return errno;
+            place.name = name;
+            place.exists = place.system_link = true;
+            return 0;
+        }
         if (target[0] == '/') {
             dir.reset(open("/", folder_flags));
             if (dir.get() < 0) return errno;
@@ -246,9 +275,10 @@ int walk(const char* path, Place& place) {
 // a link: without waiting at first, so that nothing waits before it is
 // known what was opened, and then, for a FIFO that has no reader yet, with
 // waiting for one, as `>` does. The descriptor blocks as any; -1 with errno
-// set (ELOOP where the name has become a link).
-int open_direct(int dir, const std::string& name) {
-    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+// set (ELOOP where the name has become a link). follow: name is a link that
+// only the system can follow (names_no_path).
+int open_direct(int dir, const std::string& name, bool follow) {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
     int fd = openat(dir, name.c_str(), flags | O_NONBLOCK);
     if (fd < 0 && errno == ENXIO) fd = openat(dir, name.c_str(), flags);
     if (fd < 0) return -1;
@@ -341,7 +371,7 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
         if (!place.exists || S_ISREG(place.entry.st_mode)) break;
         // Renaming over a device or a FIFO would put a plain file in its
         // place: it is written into instead.
-        Fd fd(open_direct(place.dir.get(), place.name));
+        Fd fd(open_direct(place.dir.get(), place.name, place.system_link));
         if (fd.get() < 0 && errno == ELOOP && tries < 40) continue;
         if (fd.get() < 0) return refuse(Refusal::cannot_create, errno);
         struct stat opened {};
@@ -353,6 +383,9 @@ MemoFile::Opening MemoFile::create(const char* path, std::FILE* input, std::stri
             opening.file = std::move(file);
             return opening;
         }
+        // There is no folder to put a new file in beside what the process
+        // holds open.
+        if (place.system_link) return refuse(Refusal::cannot_create, EINVAL);
         // It became a plain file meanwhile: replaced whole after all.
         place.entry = opened;
         break;

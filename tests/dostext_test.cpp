@@ -906,6 +906,19 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
         s[at] = '\x1a';
         texts.push_back(s);
     }
+    // A Ctrl-Z in the gap of a batch's last pair, a step of four blocks
+    // past the pair's LF or within it: the pair's second byte lies past the
+    // end, so that the text ends before it.
+    std::string sparse(2000, 'x');
+    for (std::size_t lf = 250; lf + 18 < sparse.size(); lf += 251) {
+        sparse[lf] = '\n';
+        sparse[lf + 18] = '*';
+    }
+    for (const std::size_t after : {1, 6, 12, 17}) {
+        std::string s = sparse;
+        s[250 + 2 * 251 + after] = '\x1a';
+        texts.push_back(s);
+    }
     for (const std::string& s : texts) {
         const std::size_t length = s.size();
         const char b = s.find('*') == std::string::npos ? '\n' : '*';

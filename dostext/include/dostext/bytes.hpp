@@ -50,7 +50,7 @@ struct ByteSearches {
     // past the last hit, count each a once. For hits empty, counts none.
     // s ends at its first stop byte at or past from, where it holds one
     // (stop is neither a nor b), and stopped is set as find_lines_with_pair
-    // sets it: always where the byte lies before the last hit, or where
+    // sets it: always where the byte lies before the last hit's b, or where
     // fewer hits than room are handed out.
     std::size_t (*count_spaced_pairs)(std::string_view s, std::size_t from, char a, char b, std::size_t gap, char stop,
                                       std::span<std::size_t> hits, std::size_t& count, std::size_t& stopped);

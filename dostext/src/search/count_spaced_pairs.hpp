@@ -176,6 +176,11 @@ DOSTEXT_TARGET std::size_t count_spaced_pairs(std::string_view s, std::size_t fr
     if (found != npos && found < hits.size()) {
         // The bytes the blocks leave at the far end.
         if (std::memchr(s.data() + seen, stop, n - seen)) found = npos;
+    } else if (found == hits.size() && std::memchr(s.data() + hits.back() + 1, stop, gap)) {
+        // The blocks stop at the last pair's first byte, but its second may
+        // lie past a stop byte in the blocks after it, which ends the text
+        // before the pair is whole.
+        found = npos;
     }
     if (found == npos) {
         // The text up to the stop byte, which holds none past from.

@@ -475,6 +475,46 @@ TEST(Writer, ReportsAFailedWriteAndStopsWriting) {
     EXPECT_EQ(sink.data, "12345678");
 }
 
+// Bytes from large_span on go out from where they stand, in one write of
+// their own after what the buffer held, and one byte fewer is copied; after
+// a failed write nothing goes out, whatever the size.
+TEST(Writer, WritesLargeBytesFromWhereTheyStand) {
+    struct Writes final : dostext::ByteSink {
+        bool write(const char* src, std::size_t n) override {
+            froms.push_back(src);
+            data.emplace_back(src, n);
+            return true;
+        }
+        std::vector<const char*> froms;
+        std::vector<std::string> data;
+    };
+    const std::string large(dostext::Writer::large_span, 'L');
+    const std::string_view less = std::string_view(large).substr(1);
+    Writes sink;
+    {
+        dostext::Writer w(sink);
+        w.put("ab");
+        w.put(large);
+        w.put("cd");
+        w.put(less);
+    }
+    ASSERT_EQ(sink.data.size(), 3u);
+    EXPECT_EQ(sink.data[0], "ab");
+    EXPECT_EQ(sink.froms[1], large.data());
+    EXPECT_EQ(sink.data[1], large);
+    EXPECT_EQ(sink.data[2], "cd" + std::string(less));
+
+    FailAfter failing(2);
+    dostext::Writer w(failing);
+    w.put("ab");
+    w.put(large);
+    EXPECT_FALSE(w.ok());
+    w.put(large);
+    w.put("cd");
+    EXPECT_FALSE(w.flush());
+    EXPECT_EQ(failing.data, "ab");
+}
+
 // The clock's local date: past the 32-bit limit, in a zone where the local
 // date is not the UTC one, and in years that four digits cannot hold; and no
 // date at all where the system has none.

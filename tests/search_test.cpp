@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
@@ -168,6 +169,55 @@ TEST(Extract, AgreesWithThePlainScanOnGeneratedChunks) {
         if (sink.data != support::plain_extract(chunk, key))
             FAIL() << "key " << support::hex(key) << " in " << support::hex(chunk.substr(0, 200));
     }
+}
+
+// Meeting lines longer than a step in CR LF go out as they stand in the
+// chunk, those that follow one another in one write from it; any other line
+// between them (a meeting line with a bare LF or a NUL, a short one, one
+// with a CR CR LF, none) ends such a run, and the bytes are the plain scan's.
+TEST(Extract, WritesRunsOfLongMeetingLinesAsTheyStand) {
+    using namespace std::string_literals;
+    struct Writes final : dostext::ByteSink {
+        bool write(const char* src, std::size_t n) override {
+            froms.push_back(src);
+            data.append(src, n);
+            sizes.push_back(n);
+            return true;
+        }
+        std::vector<const char*> froms;
+        std::vector<std::size_t> sizes;
+        std::string data;
+    };
+    const auto line = [](std::size_t before, std::string_view end, std::string_view key = "\x89\xEF") {
+        return std::string(before, 'x') + std::string(key) + "yy" + std::string(end);
+    };
+    const std::string kinds[] = {
+        line(20000, "\r\n"),  line(20000, "\r\n"),    line(63, "\r\n"),          line(62, "\r\n"),
+        line(9000, "\n"),     line(9000, "\0z\r\n"s), line(30, "\r\n"),          line(9000, "\r\n", "ab"),
+        line(9000, "\r\r\n"), line(9000, "\0\n"s),    line(70, "\r\n") + "\x89",
+    };
+    std::mt19937 rng(1221);
+    for (int n = 0; n < 300; ++n) {
+        std::string chunk;
+        for (int k = 1 + static_cast<int>(rng() % 8); k > 0; --k) chunk += kinds[rng() % std::size(kinds)];
+        if (n % 5 == 0) chunk += line(10, "");
+        Writes sink;
+        {
+            dostext::Writer out(sink);
+            qoriven::extract(chunk, kai, out);
+        }
+        if (sink.data != support::plain_extract(chunk, kai)) FAIL() << support::hex(chunk.substr(0, 200));
+    }
+    // Lines that all go out as they stand: the chunk as it is, in one write.
+    const std::string chunk = kinds[0] + kinds[3] + kinds[1] + kinds[0];
+    Writes sink;
+    {
+        dostext::Writer out(sink);
+        qoriven::extract(chunk, kai, out);
+    }
+    ASSERT_EQ(sink.froms.size(), 1u);
+    EXPECT_EQ(sink.froms[0], chunk.data());
+    EXPECT_EQ(sink.sizes[0], chunk.size());
 }
 
 // The meeting lines of file at a reader's block of block bytes, from a

@@ -31,7 +31,8 @@ Format::Format(std::string_view fmt) {
     }
 }
 
-Writer::Writer(ByteSink& sink, std::size_t capacity) : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)) {}
+Writer::Writer(ByteSink& sink, std::size_t capacity)
+    : sink_(sink), buf_(std::max<std::size_t>(capacity, 1)), large_(std::min(buf_.size(), large_span)) {}
 
 Writer::~Writer() {
     // A sink that needs memory to write (a terminal's conversion) may find
@@ -44,11 +45,11 @@ Writer::~Writer() {
 
 void Writer::put_through(std::string_view bytes) {
     if (!flush()) return;
-    if (bytes.size() < buf_.size()) {
+    if (bytes.size() < large_) {
         put(bytes);
         return;
     }
-    // Too big to buffer: it goes out as it is rather than in pieces.
+    // Large: it goes out as it is rather than copied, and in one piece.
     write_out(bytes.data(), bytes.size());
 }
 

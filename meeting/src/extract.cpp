@@ -35,6 +35,37 @@ void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Wr
     out.advance(line.has_lf ? size + 2 : size);
 }
 
+// Meeting lines longer than put_line's step that end in CR LF with nothing
+// cut, as they stand in the chunk, line end and all, and those that follow
+// one another as one run: where every line is a meeting, a chunk's lines go
+// out in one write from the chunk, with no copy (Writer::large_span).
+class Verbatim {
+public:
+    Verbatim(std::string_view chunk, dostext::Writer& out) : chunk_(chunk), out_(out) {}
+
+    // Whether the line is one, which is then written with the run.
+    bool take(const dostext::LineSpan& line) {
+        // What is looked at ends at a NUL, the CR of a CR LF or the line's end.
+        if (line.content_end - line.start <= 64 || !line.has_lf || chunk_[line.content_end] != '\r') return false;
+        if (line.start != to_) {
+            put();
+            from_ = line.start;
+        }
+        to_ = line.end + 1;
+        return true;
+    }
+    // The run so far goes out: before any other line, and at the chunk's end.
+    void put() {
+        if (to_ > from_) out_.put(chunk_.substr(from_, to_ - from_));
+        from_ = to_;
+    }
+
+private:
+    const std::string_view chunk_;
+    dostext::Writer& out_;
+    std::size_t from_ = 0, to_ = 0;
+};
+
 }  // namespace
 
 // Most lines hold no candidate at all, so the chunk is searched as a whole
@@ -47,15 +78,22 @@ std::size_t extract(std::string_view chunk, std::string_view key, dostext::Write
         // The lines are found in the same search as the key, many a call,
         // and so is a Ctrl-Z, which then ends the chunk.
         dostext::LineSpan found[64];
+        Verbatim run(chunk, out);
         for (std::size_t pos = 0;;) {
             const std::size_t count =
                 dostext::find_lines_with_pair(chunk, pos, key[0], key[1], dostext::ctrl_z, found, ctrl_z);
             if (ctrl_z != std::string_view::npos) chunk = chunk.substr(0, ctrl_z);
             for (std::size_t k = 0; k < count; ++k) {
-                put_line(chunk, found[k], out);
+                if (!run.take(found[k])) {
+                    run.put();
+                    put_line(chunk, found[k], out);
+                }
                 pos = found[k].next();
             }
-            if (count < std::size(found)) return ctrl_z;
+            if (count < std::size(found)) {
+                run.put();
+                return ctrl_z;
+            }
         }
     }
     if (const void* z = std::memchr(chunk.data(), dostext::ctrl_z, chunk.size())) {

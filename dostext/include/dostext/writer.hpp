@@ -36,6 +36,10 @@ private:
 class Writer {
 public:
     static constexpr std::size_t default_capacity = 64 * 1024;
+    // Bytes from this many on are never copied into the buffer: what it
+    // holds goes out first, then they go out from where they stand, as one
+    // write costs less than copying them (a long meeting line).
+    static constexpr std::size_t large_span = 16 * 1024;
 
     explicit Writer(ByteSink& sink, std::size_t capacity = default_capacity);
     Writer(const Writer&) = delete;
@@ -46,7 +50,7 @@ public:
     // Bytes as they are. The caller makes sure they hold no LF that ought to
     // become CR LF.
     void put(std::string_view bytes) {
-        if (bytes.size() <= buf_.size() - used_) {
+        if (bytes.size() <= buf_.size() - used_ && bytes.size() < large_) {
             std::memcpy(buf_.data() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
         } else {
@@ -93,6 +97,7 @@ private:
 
     ByteSink& sink_;
     Buffer buf_;
+    std::size_t large_;  // the least bytes written from where they stand: large_span, or less for a small buffer
     // Invariant: used_ <= buf_.size(). After a failed write put() may still
     // fill the buffer, which keeps it to one test; flush() drops what it holds.
     std::size_t used_ = 0;

@@ -780,7 +780,7 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
     static constexpr unsigned char alphabet[] = {0x89, 0xEF, 0x89, 0xEF, 0x81, 0x9F, 0xE0, 0xFC, 0x40, 'x', 0xA0, 0xDF};
     std::vector<std::string> texts;
     for (const std::size_t line : {4, 40, 100, 300}) {
-        for (const std::size_t length : {std::size_t{70}, std::size_t{200}, std::size_t{1100}}) {
+        for (const std::size_t length : {std::size_t{70}, std::size_t{200}, std::size_t{1100}, std::size_t{9000}}) {
             std::string t(length, 'x');
             std::size_t state = line * 7919 + length;
             for (auto& c : t) {
@@ -806,9 +806,9 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
     texts.push_back("x\n\0"s + pairs + "\nend \x89\xEF\r\n");
     texts.push_back("x\n\x81"s + pairs + "\nend \x89\xEF");
     texts.push_back(std::string(200000, '\x81') + "\x89\xEF\n" + std::string(200001, '\x81') + "\x89\xEF\x89\xEF\n");
-    const std::size_t generated = 12;
+    const std::size_t generated = 16;
     for (std::size_t k = 0; k < generated; ++k) {
-        for (const std::size_t at : {0, 1, 2, 62, 63, 64, 65, 66, 127, 128, 129, 130, 191, 300, 1000}) {
+        for (const std::size_t at : {0, 1, 2, 62, 63, 64, 65, 66, 127, 128, 129, 130, 191, 300, 1000, 4200, 8000}) {
             if (at >= texts[k].size()) continue;
             std::string t = texts[k];
             t[at] = '\x1a';
@@ -835,12 +835,30 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
                                 "\n" + quiet.substr(0, gap) + "\x81\x81\x81\x89\xEF\r\n");
         }
     }
+    // Text dense in pairs, which the search takes a batch of blocks at a
+    // time: lines about a block long, their pairs at every place, after a
+    // NUL, or an odd or even run of lead bytes, with a NUL or CR past them,
+    // two pairs in a line, lines that begin or end more than a block from
+    // the pair; and the same with a Ctrl-Z within a batch or past it.
+    std::string dense;
+    for (std::size_t k = 0; dense.size() < 14000; ++k) {
+        dense += (k % 13 == 6 ? "\0"s : ""s) + std::string(k * 7 % 67, 'x') + std::string(k % 3, '\x81') + "\x89\xEF";
+        if (k % 5 == 0) dense += "y\x89\xEF";
+        dense += std::string(k * 13 % 71, 'y');
+        dense += k % 7 == 3 ? "\0\n"s : k % 7 == 5 ? "\r\n"s : k % 11 == 4 ? "\0x\x89\xEF\n"s : "\n"s;
+    }
+    texts.push_back(dense);
+    for (const std::size_t at : {100, 4150, 4200, 6000, 8191, 13000}) {
+        std::string t = dense;
+        t[at] = '\x1a';
+        texts.push_back(t);
+    }
     std::string room(1100 + 64 + 63, 'x');
     for (const std::string& t : texts) {
         room.resize(std::max(room.size(), t.size() + 64));
         const auto at = static_cast<std::size_t>(64 - reinterpret_cast<std::uintptr_t>(room.data()) % 64);
         for (const std::size_t shift : {0, 1, 31, 63}) {
-            if (t.size() > 2000 && shift > 0) break;
+            if (t.size() > 2000 && shift > 0 && t.size() != dense.size()) break;
             std::copy(t.begin(), t.end(), room.begin() + static_cast<std::ptrdiff_t>(at + shift));
             const std::string_view s(room.data() + at + shift, t.size());
             // From every line's start, in batches of one, a few, or many.

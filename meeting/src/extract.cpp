@@ -77,7 +77,7 @@ std::size_t extract(std::string_view chunk, std::string_view key, dostext::Write
     if (key.size() == 2) {
         // The lines are found in the same search as the key, many a call,
         // and so is a Ctrl-Z, which then ends the chunk.
-        dostext::LineSpan found[64];
+        dostext::LineSpan found[256];
         Verbatim run(chunk, out);
         for (std::size_t pos = 0;;) {
             const std::size_t count =

@@ -170,6 +170,84 @@ public:
         return line;
     }
 
+    // What the 64 bytes before a pair and the 64 past it tell of its line,
+    // with no branch on what they hold: where the line starts, whether the
+    // pair is a meeting's, and then its LF. Unsettled where they do not
+    // tell: a line or a run of lead bytes that began before them, or a
+    // meeting whose first LF, NUL or stop byte past the pair is no LF or
+    // lies past them; as the line's LF is most often within them, and a
+    // meeting's line most often short, that leaves few to judge().
+    struct Quick {
+        std::size_t start = 0, end = 0;  // end: a meeting's LF
+        bool meeting = false;            // else the pair starts no character, or a NUL comes first
+        bool settled = false;
+    };
+
+    // The blocks of a batch that hold pairs, and the pairs, those before
+    // the batch's first line dropped.
+    static constexpr std::size_t batch_blocks = 64;
+    // Only where a vector holds 32 bytes or more: with 16, the four loads of
+    // each window made dense text slower than the steps of next_pairs().
+    static constexpr bool gathers = V::width >= 32;
+    struct Batch {
+        std::size_t bases[batch_blocks];
+        std::uint64_t pairs[batch_blocks];
+        std::size_t count = 0;
+        std::size_t end = 0;  // past its last block
+    };
+
+    // The pairs of the batch of blocks from the one that holds i on, with
+    // no branch on where they are, the block's loads aligned as in
+    // next_pairs(); false where a stop byte comes first, or the text ends
+    // within the batch, which next_pairs() then takes.
+    DOSTEXT_STEP bool gather(std::size_t i, Batch& batch) const {
+        const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
+        const std::size_t base = off <= i ? i - off : i;
+        if (base + 64 * batch_blocks + 1 > n_) return false;
+        std::uint64_t stops = bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(i - base);
+        std::uint64_t pairs = pairs_at(base) & ~below(i - base);
+        std::size_t count = 0;
+        for (std::size_t k = 0;;) {
+            batch.bases[count] = base + 64 * k;
+            batch.pairs[count] = pairs;
+            count += pairs != 0;
+            if (++k == batch_blocks) break;
+            stops |= bits(cmpeq<V, 64>(d_ + base + 64 * k, vstop_));
+            pairs = pairs_at(base + 64 * k);
+        }
+        batch.count = count;
+        batch.end = base + 64 * batch_blocks;
+        return stops == 0;
+    }
+
+    // Whether the windows of quick() lie within the text, for a pair at c.
+    DOSTEXT_STEP bool quick_fits(std::size_t c) const { return c >= 64 && c + 66 <= n_; }
+
+    // The pair at c, whose line starts at from or past it.
+    DOSTEXT_STEP Quick quick(std::size_t c, std::size_t from) const {
+        assert(quick_fits(c) && from <= c);
+        const char* const w = d_ + c - 64;
+        // Of the window's bits, where from is: where it lies within them,
+        // the line starts there if no LF comes after it.
+        const bool reaches = from + 64 >= c;
+        const std::size_t lo = reaches ? from + 64 - c : 0;
+        const std::uint64_t lfs = bits(cmpeq<V, 64>(w, V::splat('\n'))) & (lo < 64 ? ~std::uint64_t{0} << lo : 0);
+        const std::size_t first = lfs != 0 ? highest(lfs) + 1 : lo;  // the line's first byte, 64 for c
+        const std::uint64_t line = first < 64 ? ~std::uint64_t{0} << first : 0;
+        const std::uint64_t non = ~bits(lead_bytes<V, 64>(w)) & line;
+        // Where the run of lead bytes just before the pair begins: it pairs
+        // off from there, and an odd one leaves the pair's first byte a
+        // second byte.
+        const std::size_t run = non != 0 ? highest(non) + 1 : first;
+        const bool nul = (bits(cmpeq<V, 64>(w, V::splat('\0'))) & line) != 0;
+        const bool meeting = !nul && run % 2 == 0;
+        const char* const f = d_ + c + 2;
+        const std::uint64_t lf_past = bits(cmpeq<V, 64>(f, V::splat('\n')));
+        const std::uint64_t ends = lf_past | bits(cmpeq<V, 64>(f, V::splat('\0')) | cmpeq<V, 64>(f, vstop_));
+        const bool ends_at_lf = (lf_past & ends & (0 - ends)) != 0;
+        return {c - 64 + first, c + 2 + V::first(ends), meeting, (lfs != 0 || reaches) && (ends_at_lf || !meeting)};
+    }
+
     // The LF of the line whose first LF or NUL is at stop, or n; or a stop
     // byte before it.
     DOSTEXT_STEP std::size_t line_end(std::size_t stop) const {
@@ -311,10 +389,61 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
         return npos;
     };
     std::size_t found = 0;
+    // Whether the last pairs came close together: then the blocks that
+    // follow are gathered a batch at a time, and each pair judged on its own.
+    bool dense = false;
+    typename PairLines<V, narrower>::Batch batch;
     // The pairs before i are passed over; from starts a line, at i or
     // before it, and no pair's line starts before from. Every byte from
     // first up to i has been looked at for the stop byte.
     for (std::size_t i = from;;) {
+        if (dense && (dense = search.gather(i, batch))) {
+            if (batch.count == 0) {
+                i = batch.end;
+                dense = false;
+                continue;
+            }
+            // Each pair is judged from where the batch's first line may
+            // start, so that no pair waits for the one before; a line is
+            // taken once, at its first pair that is a meeting's.
+            const std::size_t at_least = from;
+            for (std::size_t j = 0; j < batch.count; ++j) {
+                const std::size_t base = batch.bases[j];
+                if (from >= base + 64) continue;
+                std::uint64_t pairs = batch.pairs[j] & (from > base ? ~below(from - base) : ~std::uint64_t{0});
+                while (pairs != 0) {
+                    const std::size_t c = base + V::first(pairs);
+                    pairs &= pairs - 1;
+                    if (search.quick_fits(c)) {
+                        if (const auto q = search.quick(c, at_least); q.settled) {
+                            // Written whether or not it is taken.
+                            lines[found] = line_of(s, q.start, q.end, q.end);
+                            const bool take = q.meeting && q.start >= from;
+                            found += take;
+                            from = take ? q.end + 1 : from;
+                            if (found == lines.size() || (take && q.end + 1 == s.size())) return found;
+                            continue;
+                        }
+                    }
+                    if (c < from) continue;
+                    if (!search.look_at(base, first)) return stop_met();
+                    const auto line = search.judge(base, c - base, from);
+                    if (line.off_character) continue;
+                    const std::size_t end = search.line_end(line.stop);
+                    if (search.stops_at(end)) return stop_met();
+                    if (line.meeting) {
+                        lines[found++] = line_of(s, line.start, line.stop, end);
+                        if (found == lines.size()) return found;
+                    }
+                    if (end + 1 >= s.size()) return found;
+                    from = end + 1;  // on to the next line
+                    if (from >= base + 64) break;
+                    pairs &= ~below(from - base);
+                }
+            }
+            i = std::max(from, batch.end);
+            continue;
+        }
         auto [base, pairs, stops] = search.next_pairs(i);
         if (stops) return stop_met();
         if (pairs == 0) return found;
@@ -336,6 +465,9 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
             if (from >= base + 64) break;
             pairs &= ~below(from - base);
         }
+        // A pair within a batch of where the search stood: the next are
+        // most likely as close.
+        dense = search.gathers && base < i + 64 * search.batch_blocks;
         i = std::max(from, base + 64);
     }
 }

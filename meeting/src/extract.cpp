@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <span>
 
 #include "dostext/bytes.hpp"
 #include "dostext/reader.hpp"
@@ -33,6 +34,29 @@ void put_line(std::string_view chunk, const dostext::LineSpan& line, dostext::Wr
     o[size] = '\r';
     o[size + 1] = '\n';
     out.advance(line.has_lf ? size + 2 : size);
+}
+
+// As many of lines as are short, from the first on, as put_line() writes
+// them, into one room of the writer taken for them all, with no call for
+// each: how many went out, none where the room could not be had.
+std::size_t put_short_lines(std::string_view chunk, std::span<const dostext::LineSpan> lines, dostext::Writer& out) {
+    constexpr std::size_t step = 64, most = 64;
+    const std::size_t count = std::min(lines.size(), most);
+    char* const room = out.room(count * (step + 2));
+    if (!room) return 0;
+    char* o = room;
+    std::size_t k = 0;
+    for (; k < count; ++k) {
+        const dostext::LineSpan& line = lines[k];
+        const std::size_t size = line.content_end - line.start;
+        if (size > step || line.start + step > chunk.size()) break;
+        std::memcpy(o, chunk.data() + line.start, step);
+        o[size] = '\r';
+        o[size + 1] = '\n';
+        o += line.has_lf ? size + 2 : size;
+    }
+    out.advance(static_cast<std::size_t>(o - room));
+    return k;
 }
 
 // Meeting lines longer than put_line's step that end in CR LF with nothing
@@ -83,13 +107,19 @@ std::size_t extract(std::string_view chunk, std::string_view key, dostext::Write
             const std::size_t count =
                 dostext::find_lines_with_pair(chunk, pos, key[0], key[1], dostext::ctrl_z, found, ctrl_z);
             if (ctrl_z != std::string_view::npos) chunk = chunk.substr(0, ctrl_z);
-            for (std::size_t k = 0; k < count; ++k) {
-                if (!run.take(found[k])) {
-                    run.put();
-                    put_line(chunk, found[k], out);
+            for (std::size_t k = 0; k < count;) {
+                if (run.take(found[k])) {
+                    ++k;
+                    continue;
                 }
-                pos = found[k].next();
+                run.put();
+                if (const std::size_t shorts = put_short_lines(chunk, std::span(found + k, count - k), out)) {
+                    k += shorts;
+                    continue;
+                }
+                put_line(chunk, found[k++], out);
             }
+            if (count > 0) pos = found[count - 1].next();
             if (count < std::size(found)) {
                 run.put();
                 return ctrl_z;

@@ -134,21 +134,20 @@ void LineReader::compact() {
 }
 
 void LineReader::fill() {
-    if (buf_.size() == 0) buf_.grow(std::min(block_ * blocks_per_buffer, max_));
-    // Only the unfinished line is kept; it moves to the front while it is
-    // short next to the buffer. A longer one makes the buffer grow instead,
-    // to four times the longest line or so, so that a long line is moved
-    // about once for every three read, not once for every block; once the
-    // buffer is as large as it gets, it moves whatever its length.
-    // Within a long line nothing is kept but a CR, and each block is read
-    // to the front, where the processor still has the last one. What is
-    // kept ends on an aligned place, where the next block is read to.
-    if (pos_ > front() && (in_line_ || (buf_.size() - end_ < block_ && end_ - pos_ <= buf_.size() / 4))) compact();
-    if (buf_.size() - end_ < block_ && buf_.size() < max_)
-        buf_.grow(std::min(max_, std::max(buf_.size() + buf_.size() / 2, end_ + block_)));
-    if (end_ == buf_.size() && pos_ > front()) compact();
-    // A block at a time, however much is free: from a pipe, the bytes that
-    // have come are looked at without waiting for a whole buffer of them.
+    if (buf_.size() == 0) buf_.grow(max_);
+    // Only the unfinished line is kept. A short one goes to the front at
+    // once, so that a text of short lines is read block after block to the
+    // same place, which the processor still has. A longer one stays until
+    // the buffer is all but full, the last read taking what room is left,
+    // so that what is moved at last is the end of a short read: a long line
+    // is moved about once for every three blocks read, and only in part
+    // (its pages are touched only once lines are that long). Within a long
+    // line nothing is kept but a CR, and each block is read to the front.
+    // What is kept ends on an aligned place, where the next block is read to.
+    if (pos_ > front() && (in_line_ || 16 * (end_ - pos_) <= block_ || 8 * (buf_.size() - end_) < block_)) compact();
+    // A block at a time at most, however much is free: from a pipe, the
+    // bytes that have come are looked at without waiting for a whole buffer
+    // of them.
     std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
     if (n == 0) done_ = true;
     // The bytes are searched for Ctrl-Z and for their last LF as they come

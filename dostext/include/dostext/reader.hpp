@@ -79,13 +79,11 @@ LinePart first_line(const Chunk& chunk);
 class LineReader {
 public:
     static constexpr std::size_t default_block = 256 * 1024;
-    // The buffer holds this many blocks to begin with, so that a line that
-    // spans blocks is rarely moved: what is left of a buffer's last line goes
-    // to its front only when less than a block is free behind it.
-    static constexpr std::size_t blocks_per_buffer = 2;
-    // It grows, while a line fills much of it, up to this many blocks and
-    // no further: a longer line is handed out in pieces, so memory stays the
-    // same whatever the lines (a megabyte with the default block).
+    // The buffer holds this many blocks, so that a line that spans blocks is
+    // rarely moved: what is left of a long line goes to the buffer's front
+    // only when less than a block is free behind it. A longer line is handed
+    // out in pieces, so memory stays the same whatever the lines (a megabyte
+    // with the default block).
     static constexpr std::size_t max_blocks = 4;
 
     explicit LineReader(ByteSource& source, std::size_t block = default_block);

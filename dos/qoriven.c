@@ -34,6 +34,10 @@ static unsigned pos; /* where the search for a candidate goes on */
 static unsigned line_start, looked_to, known_boundary;
 static int in_line, text_cut;
 static long line_offset;
+/* The meeting lines that fast_meetings() is to copy, and how far they may
+ * reach in the room of the output buffer. */
+static char *run_from, *run_room;
+static unsigned clean_mode; /* where fast_meetings() goes on after a line */
 
 /* Any byte outside the lead ranges ends a character, as a one-byte
  * character or as a trail byte; so only the run of lead bytes just before
@@ -363,7 +367,15 @@ meet_character:
 	! The meeting line, if its start and its LF lie in the buffer.
 	cmp	word ptr [_in_line],*0
 	jne	meet_whole
-	br	meet_slow
+meet_slow:
+	lea	ax,1[si]
+	sub	ax,#_in_buf
+	mov	[_pos],ax
+	inc	ax
+	br	meet_return
+meet_slow_dx:
+	mov	si,dx
+	jmp	meet_slow
 meet_whole:
 	lea	di,2[si]
 	mov	cx,bp
@@ -414,23 +426,276 @@ meet_copy:
 	mov	ax,#$0A0D
 	stosw
 meet_written:
-	pop	di
+	pop	di		! past the LF
+	mov	dx,di
+	mov	[_run_from],di
+	mov	ax,#8192	! OUT_SIZE
+	sub	ax,[_out_used]
+	add	ax,di
+	mov	[_run_room],ax
+	mov	bx,[_in_nul]
+	mov	word ptr [_clean_mode],#clean_by_key
+	! From here on the lines after the one written are taken in
+	! registers: dx the end of the last line written, which is where the
+	! next line starts, all before it looked at (an LF stands before it);
+	! bx in_nul. The meeting lines written as they stand gather as one run
+	! of the input, from run_from up to dx, copied at once when a line
+	! that is no meeting comes between or the loop is left; the run always
+	! fits in the room left in the output buffer, up to run_room.
+	! Anything unusual leaves with the state as the scan keeps it at the
+	! start of the line of the candidate, and the general path above
+	! takes the candidate again from there.
+	! The line after one taken is tried from its end (clean_line) while
+	! meetings come close together, else the search goes on by the key
+	! (clean_by_key): clean_mode says which.
+	br	clean_by_key
+clean_pair:
+	lea	si,-2[di]	! the key
+	lea	di,-1[si]
+	mov	cx,si
+	sub	cx,dx
+	inc	cx		! to the LF before dx at the furthest
+	mov	al,*10
+	std
+	repne
+	scasb
+	cld
+	lea	ax,2[di]	! the start of its line
+	! A key after a byte that is no lead byte starts a character.
+	mov	cl,-1[si]
+	cmp	cl,#$81
+	jb	clean_character
+	cmp	cl,#$9F
+	jbe	clean_pair_run
+	cmp	cl,#$E0
+	jb	clean_character
+	cmp	cl,#$FC
+	ja	clean_character
+clean_pair_run:
+	push	ax
+	mov	di,si
+	call	clean_run
+	pop	ax
+	jz	clean_lead_near
+clean_character:
+	! si the start of the line from here on; di past its LF.
+	lea	di,2[si]
+	mov	si,ax
+	mov	cx,bp
+	sub	cx,di
+	jcxz	clean_leave_near
+	mov	al,*10
+	repne
+	scasb
+	jne	clean_leave_near
+	cmp	bx,di
+	jb	clean_leave_near	! a NUL in the line, or in_nul is behind it
+	cmp	si,dx
+	jne	clean_apart
+	mov	word ptr [_clean_mode],#clean_line
+clean_adjacent:
+	cmp	byte ptr -2[di],*13
+	jne	clean_lf_alone
+	cmp	di,[_run_room]
+	ja	clean_room
+clean_taken:
+	mov	dx,di
+	jmp	[_clean_mode]
+clean_next:
+	inc	di
+	mov	cx,bp
+	sub	cx,di
+	jbe	clean_end
+	mov	al,#$EF
+clean_scan:
+	repne
+	scasb
+	jne	clean_end
+	cmp	byte ptr -2[di],#$89
+	je	clean_pair
+	jcxz	clean_end
+	jmp	clean_scan
+clean_end:
+	mov	si,dx
+	call	clean_leave
+	br	meet_end
+clean_lead_near:
+	br	clean_lead
+clean_leave_near:
+	br	clean_leave_at
+clean_apart:
+	! A line that is no meeting came between: the run so far is copied.
+	mov	ax,si
+	call	clean_flush
+	mov	word ptr [_clean_mode],#clean_by_key
+	jmp	clean_adjacent
+clean_room:
+	mov	ax,dx
+	call	clean_flush
+	cmp	di,[_run_room]
+	jbe	clean_taken
+clean_leave_at:
+	call	clean_leave
+	br	meet_search
+clean_lf_alone:
+	! Its text joins the run, which is copied then with a CR LF after it.
+	cmp	di,[_run_room]
+	jb	clean_lf_fits
+	mov	ax,dx
+	call	clean_flush
+	cmp	di,[_run_room]
+	jae	clean_leave_at
+clean_lf_fits:
+	lea	dx,-1[di]
 	mov	ax,di
+	call	clean_flush
+	mov	si,[_out_used]
+	mov	word ptr _out_buf[si],#$0A0D
+	inc	si
+	inc	si
+	mov	[_out_used],si
+	sub	word ptr [_run_room],*2
+	jmp	[_clean_mode]
+clean_line_again:
+	mov	word ptr [_clean_mode],#clean_line
+clean_line:
+	! A line after one taken is likely a meeting too: it is tried from
+	! its end, its LF, then back to the last EF in it, which the LF is
+	! near when the key is. Any key at the start of a character makes the
+	! line a meeting. A line with no EF is no meeting and ends the run;
+	! the next is tried so too, but after two such the search goes on by
+	! the key; anything else is left to it.
+	mov	di,dx
+	mov	cx,bp
+	sub	cx,di
+	jbe	clean_end_far
+	mov	al,*10
+	repne
+	scasb
+	jne	clean_by_key
+	mov	si,di		! past the LF
+	dec	di
+	dec	di
+	mov	cx,di
+	sub	cx,dx
+	jbe	clean_no_meeting
+	mov	al,#$EF
+	std
+	repne
+	scasb
+	cld
+	jne	clean_no_meeting
+	cmp	byte ptr [di],#$89
+	jne	clean_by_key
+	mov	cl,-1[di]	! an LF when the key starts the line
+	cmp	cl,#$81
+	jb	clean_line_key
+	cmp	cl,#$9F
+	jbe	clean_line_run
+	cmp	cl,#$E0
+	jb	clean_line_key
+	cmp	cl,#$FC
+	ja	clean_line_key
+clean_line_run:
+	call	clean_run
+	jz	clean_by_key
+clean_line_key:
+	cmp	bx,si
+	jb	clean_by_key	! a NUL in the line, or in_nul is behind it
+	mov	di,si
+	mov	si,dx
+	br	clean_adjacent
+clean_no_meeting:
+	mov	ax,si
+	call	clean_flush
+	cmp	word ptr [_clean_mode],#clean_line
+	jne	clean_by_key
+	mov	word ptr [_clean_mode],#clean_line_again
+	br	clean_line
+clean_by_key:
+	mov	di,dx
+	br	clean_next
+clean_end_far:
+	br	clean_end
+clean_lead:
+	! After an odd run of lead bytes the key is no character: the
+	! general path goes on from it, with the state as it keeps it, unless
+	! a NUL may lie before the key.
+	cmp	bx,si
+	jb	clean_lead_leave
+	call	clean_flush
+	sub	ax,#_in_buf
+	mov	[_line_start],ax
+	mov	[_known_boundary],ax
+	mov	word ptr [_in_line],*1
+	mov	word ptr [_text_cut],*0
+	mov	ax,si
+	sub	ax,#_in_buf
+	mov	[_looked_to],ax
+	br	meet_past_boundary
+clean_lead_leave:
+	mov	si,ax
+	br	clean_leave_at
+! The run of lead bytes just before the key at di, counted back to the LF
+! before its line at the furthest: a key after an even run starts a
+! character, and then cx, the run and one, is odd (NZ); di moved.
+clean_run:
+	mov	cx,di
+clean_run_back:
+	dec	di
+	mov	al,[di]
+	cmp	al,#$81
+	jb	clean_run_end
+	cmp	al,#$9F
+	jbe	clean_run_back
+	cmp	al,#$E0
+	jb	clean_run_end
+	cmp	al,#$FC
+	jbe	clean_run_back
+clean_run_end:
+	sub	cx,di
+	test	cl,*1
+	ret
+! The run, from run_from up to dx, into the output buffer, and the next
+! run started at ax (dx too); keeps ax, bx, bp and si, di.
+clean_flush:
+	push	si
+	push	di
+	mov	si,[_run_from]
+	mov	cx,dx
+	sub	cx,si
+	mov	di,[_out_used]
+	add	[_out_used],cx
+	add	di,#_out_buf
+	shr	cx,*1
+	rep
+	movsw
+	adc	cx,cx
+	rep
+	movsb
+	mov	dx,ax
+	mov	[_run_from],ax
+	mov	cx,#8192	! OUT_SIZE
+	sub	cx,[_out_used]
+	add	cx,ax
+	mov	[_run_room],cx
+	pop	di
+	pop	si
+	ret
+! The run written, and the state of the scan as it is at si: the start of
+! a line with nothing of it looked at, dx or one after lines that are no
+! meetings.
+clean_leave:
+	mov	ax,si
+	call	clean_flush
 	sub	ax,#_in_buf
 	mov	[_pos],ax
 	mov	[_line_start],ax
 	mov	[_known_boundary],ax
 	mov	[_looked_to],ax
-	inc	di
-	br	meet_search_at
-meet_slow_dx:
-	mov	si,dx
-meet_slow:
-	lea	ax,1[si]
-	sub	ax,#_in_buf
-	mov	[_pos],ax
-	inc	ax
-	br	meet_return
+	mov	word ptr [_in_line],*1
+	mov	word ptr [_text_cut],*0
+	ret
 #endasm
 unsigned fast_meetings();
 

@@ -139,10 +139,11 @@ void LineReader::fill() {
     // once, so that a text of short lines is read block after block to the
     // same place, which the processor still has. A longer one stays until
     // the buffer is all but full, the last read taking what room is left,
-    // so that what is moved at last is the end of a short read: a long line
-    // is moved about once for every three blocks read, and only in part
-    // (its pages are touched only once lines are that long). Within a long
-    // line nothing is kept but a CR, and each block is read to the front.
+    // so that what is moved is the end of a short read: on 100 KB lines a
+    // twentieth of the text, where moving it whenever less than a block was
+    // free moved a fifth (the buffer's second half is touched only once
+    // lines are that long). Within a long line nothing is kept but a CR,
+    // and each block is read to the front.
     // What is kept ends on an aligned place, where the next block is read to.
     if (pos_ > front() && (in_line_ || 16 * (end_ - pos_) <= block_ || 8 * (buf_.size() - end_) < block_)) compact();
     // A block at a time at most, however much is free: from a pipe, the

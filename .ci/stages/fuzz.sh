@@ -16,13 +16,16 @@ cmake --preset sanitize -B build/sanitize-avx2 -DALDOMIX_AVX2=ON -DALDOMIX_AVX51
 cmake --build build/sanitize-avx2 --target tarvosk_fuzz qoriven_fuzz
 export ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 work="$(mktemp -d)"
+# QORIVEN's search takes text dense in pairs a batch of 4 KB at a time, which
+# no input of 4096 bytes reaches: its AVX run is made once more with inputs
+# of up to 20000 (target:folder:most bytes).
 runs=(reader:build/sanitize tarvosk:build/sanitize qoriven:build/sanitize display:build/sanitize
-      tarvosk:build/sanitize-avx2 qoriven:build/sanitize-avx2)
+      tarvosk:build/sanitize-avx2 qoriven:build/sanitize-avx2 qoriven:build/sanitize-avx2:20000)
 pids=()
 for k in "${!runs[@]}"; do
-  target=${runs[$k]%%:*} dir=${runs[$k]#*:}
+  IFS=: read -r target dir max_len <<<"${runs[$k]}"
   mkdir -p "$work/$k" "$work/$k-crash"
-  "$dir/fuzz/${target}_fuzz" -max_total_time=60 -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$dir/fuzz/${target}_fuzz" -max_total_time=60 -max_len="${max_len:-4096}" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$work/$k-crash/" "$work/$k" "fuzz/corpus/$target" \
     >"$work/$k.log" 2>&1 &
   pids+=($!)

@@ -476,7 +476,7 @@ clean_pair_run:
 	mov	di,si
 	call	clean_run
 	pop	ax
-	jz	clean_lead_near
+	jz	clean_odd_near
 clean_character:
 	! si the start of the line from here on; di past its LF.
 	lea	di,2[si]
@@ -519,8 +519,8 @@ clean_end:
 	mov	si,dx
 	call	clean_leave
 	br	meet_end
-clean_lead_near:
-	br	clean_lead
+clean_odd_near:
+	br	clean_odd
 clean_leave_near:
 	br	clean_leave_at
 clean_apart:
@@ -564,8 +564,7 @@ clean_line:
 	! near when the key is. Any key at the start of a character makes the
 	! line a meeting. A line with no EF is no meeting and ends the run;
 	! the next is tried so too, but after two such the search goes on by
-	! the key; anything else is left to it.
-	mov	di,dx
+	! the key; anything else is left to it. di is dx here.
 	mov	cx,bp
 	sub	cx,di
 	jbe	clean_end_far
@@ -574,8 +573,7 @@ clean_line:
 	scasb
 	jne	clean_by_key
 	mov	si,di		! past the LF
-	dec	di
-	dec	di
+	lea	di,-2[si]
 	mov	cx,di
 	sub	cx,dx
 	jbe	clean_no_meeting
@@ -603,11 +601,22 @@ clean_line_key:
 	cmp	bx,si
 	jb	clean_by_key	! a NUL in the line, or in_nul is behind it
 	mov	di,si
+	cmp	byte ptr -2[di],*13
+	jne	clean_line_lf
+	cmp	di,[_run_room]
+	ja	clean_line_room
+	mov	dx,di
+	jmp	[_clean_mode]
+clean_line_lf:
 	mov	si,dx
-	br	clean_adjacent
+	br	clean_lf_alone
+clean_line_room:
+	mov	si,dx
+	br	clean_room
 clean_no_meeting:
 	mov	ax,si
 	call	clean_flush
+	mov	di,dx
 	cmp	word ptr [_clean_mode],#clean_line
 	jne	clean_by_key
 	mov	word ptr [_clean_mode],#clean_line_again
@@ -617,6 +626,37 @@ clean_by_key:
 	br	clean_next
 clean_end_far:
 	br	clean_end
+clean_odd:
+	! After an odd run of lead bytes the key is none: its line is no
+	! meeting when no other EF follows before its LF, and the run ends
+	! there; else the general path goes on from the key.
+	push	ax
+	lea	di,2[si]
+	mov	cx,bp
+	sub	cx,di
+	jcxz	clean_odd_general
+	mov	al,*10
+	repne
+	scasb
+	jne	clean_odd_general
+	push	di		! past the LF
+	lea	cx,-1[di]
+	lea	di,2[si]
+	sub	cx,di
+	jcxz	clean_odd_none
+	mov	al,#$EF
+	repne
+	scasb
+	je	clean_odd_other
+clean_odd_none:
+	pop	ax
+	pop	cx
+	call	clean_flush
+	br	clean_by_key
+clean_odd_other:
+	pop	ax
+clean_odd_general:
+	pop	ax
 clean_lead:
 	! After an odd run of lead bytes the key is no character: the
 	! general path goes on from it, with the state as it keeps it, unless

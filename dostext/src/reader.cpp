@@ -145,11 +145,19 @@ void LineReader::fill() {
     // lines are that long). Within a long line nothing is kept but a CR,
     // and each block is read to the front.
     // What is kept ends on an aligned place, where the next block is read to.
-    if (pos_ > front() && (in_line_ || 16 * (end_ - pos_) <= block_ || 8 * (buf_.size() - end_) < block_)) compact();
-    // A block at a time at most, however much is free: from a pipe, the
-    // bytes that have come are looked at without waiting for a whole buffer
-    // of them.
-    std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, block_));
+    // A pipe is read half a block at a time, and what is kept of a line
+    // goes to the front once half a block lies before the room and it is
+    // not longer than a quarter: the program that writes it goes on while
+    // these bytes are looked at, to a place that the processor still has
+    // (a megabyte a turn and whole blocks made 100 KB lines through a pipe
+    // a tenth slower).
+    const bool pipe = !source_.rereadable();
+    const std::size_t rest = end_ - pos_;
+    if (pos_ > front() && (in_line_ || 16 * rest <= block_ || 8 * (buf_.size() - end_) < block_ ||
+                           (pipe && 2 * end_ > block_ && 4 * rest <= block_)))
+        compact();
+    // A block at a time at most, however much is free.
+    std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, pipe ? (block_ + 1) / 2 : block_));
     if (n == 0) done_ = true;
     // The bytes are searched for Ctrl-Z and for their last LF as they come
     // in, while the processor still has them at hand; nothing behind a

@@ -900,11 +900,11 @@ TEST_P(ByteSearchesTest, FindLinesWithPair) {
 TEST_P(ByteSearchesTest, SpacedPairAcrossTheBlocks) {
     const auto& plain = dostext::searches::plain;
     const auto& wide = *GetParam();
-    for (const std::size_t length : {83, 200, 400, 1100}) {
+    for (const std::size_t length : {83, 200, 400, 1100, 4300}) {
         for (const std::size_t gap : {1, 18, 63, 64, 65, 130}) {
             if (gap >= length) continue;
             std::vector<std::size_t> at;
-            for (const std::size_t edge : {64, 128, 192, 256, 320})
+            for (const std::size_t edge : {64, 128, 192, 256, 320, 4032, 4096, 4160})
                 for (std::size_t p = edge - 3; p <= edge + 2; ++p) at.push_back(p);
             for (std::size_t p = edge_room(length, gap, 3); p < length - gap; ++p) at.push_back(p);
             for (const std::size_t p : at) {
@@ -977,6 +977,25 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
         s[250 + 2 * 251 + after] = '\x1a';
         texts.push_back(s);
     }
+    // Texts of several batches of 64 blocks: records of 20 to 29 bytes in
+    // some stretches and of about 250 in others, half of them marked; a
+    // Ctrl-Z at a batch's edges, in a pair's gap there, and far in.
+    std::string mixed(9000, 'x');
+    std::uint32_t state = 29;
+    for (std::size_t lf = 0; lf + 18 < mixed.size();) {
+        state = state * 1664525 + 1013904223;
+        mixed[lf] = '\n';
+        if (state >> 31) mixed[lf + 18] = '*';
+        lf += (lf / 1500) % 2 ? 20 + (state >> 8) % 10 : 200 + (state >> 8) % 100;
+    }
+    texts.push_back(mixed);
+    const std::size_t lf_near_edge = mixed.rfind('\n', 4090);
+    for (const std::size_t at :
+         {lf_near_edge + 9, std::size_t{4095}, std::size_t{4096}, std::size_t{8191}, std::size_t{8500}}) {
+        std::string s = mixed;
+        s[at] = '\x1a';
+        texts.push_back(s);
+    }
     for (const std::string& s : texts) {
         const std::size_t length = s.size();
         const char b = s.find('*') == std::string::npos ? '\n' : '*';
@@ -985,7 +1004,7 @@ TEST_P(ByteSearchesTest, CountSpacedPairs) {
                 ASSERT_EQ(spaced_pairs(wide, s, from, b, gap, 256), spaced_pairs(plain, s, from, b, gap, 256))
                     << length << " " << from << " gap " << gap;
         const auto every = spaced_pairs(plain, s, 0, b, 18, 256);
-        for (const std::size_t k : {1, 3, 4, 5, 7, 8, 9, 16, 64})
+        for (const std::size_t k : {1, 3, 4, 5, 7, 8, 9, 16, 64, 100})
             ASSERT_EQ(spaced_pairs(wide, s, 0, b, 18, k), every) << length << " by " << k;
     }
     std::size_t none[1], count = 0;

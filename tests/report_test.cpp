@@ -240,7 +240,10 @@ TEST(Report, LongTextsAmongShortOnesInOneBatch) {
 // with the writer's buffer large and small, and the same file cut by a
 // Ctrl-Z in a record's first fields, in its text, just after an LF and far
 // in (the scan looks for it as it looks for the marked records). The report
-// is the same as the plain one.
+// is the same as the plain one, today as the records' own year and today
+// far on, where most records are long past and are passed over first: a
+// bad month there is still told, and a day of 99 in the year before today
+// may still be due.
 TEST(Report, TheSameInWholeLines) {
     using namespace std::string_literals;
     const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
@@ -249,7 +252,10 @@ TEST(Report, TheSameInWholeLines) {
                                  // The bytes just past '9' and just before '0', which a digit
                                  // test by the high nibble alone would take for digits.
                                  "1=93/05/12", "2?00/01/01", "/993/05/12", "1993/0:/12", "1993/05/1?", "1993/05/;2",
-                                 "1993/05//2"};
+                                 "1993/05//2",
+                                 // Around two years before each today, the years passed over first.
+                                 "1991/12/99", "1992/12/99", "1991/13/01", "1991/00/05", "2266/12/99", "2267/12/99",
+                                 "2266/13/01", "2266/1a/01", "2266/0 /01"};
     std::string file;
     int k = 0;
     for (std::size_t length = 0; length < 70; ++length)
@@ -263,29 +269,30 @@ TEST(Report, TheSameInWholeLines) {
         }
     file += rec("1993/05/13", '*', "last, no line end", "");
     const std::string whole = file;
-    for (const std::size_t cut :
-         {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{30}, whole.find('\n') + 1,
-          whole.find("1993/05/12 10:00 *", whole.size() / 2) + 20, whole.size() / 2, whole.size() - 3, whole.size()}) {
-        file = whole;
-        if (cut < file.size()) file[cut] = '\x1a';
-        const auto expected = support::plain_report(file, 1993, 5, 12);
-        for (const std::size_t block : {std::size_t{97}, std::size_t{256}, dostext::LineReader::default_block})
-            for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
-                SCOPED_TRACE(testing::Message()
-                             << "Ctrl-Z at " << cut << ", block " << block << ", buffer " << capacity);
-                support::MemorySource source(file, SIZE_MAX);
-                support::StringSink out_sink, err_sink;
-                int status;
-                {
-                    dostext::Writer out(out_sink, capacity), err(err_sink);
-                    status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
-                                                   tarvosk::texts::failures, block);
+    for (const tarvosk::Date on : {today, tarvosk::Date{2268, 3, 1}})
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{30},
+                                      whole.find('\n') + 1, whole.find("1993/05/12 10:00 *", whole.size() / 2) + 20,
+                                      whole.size() / 2, whole.size() - 3, whole.size()}) {
+            file = whole;
+            if (cut < file.size()) file[cut] = '\x1a';
+            const auto expected = support::plain_report(file, on.year, on.month, on.day);
+            for (const std::size_t block : {std::size_t{97}, std::size_t{256}, dostext::LineReader::default_block})
+                for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
+                    SCOPED_TRACE(testing::Message() << "today " << on.year << ", Ctrl-Z at " << cut << ", block "
+                                                    << block << ", buffer " << capacity);
+                    support::MemorySource source(file, SIZE_MAX);
+                    support::StringSink out_sink, err_sink;
+                    int status;
+                    {
+                        dostext::Writer out(out_sink, capacity), err(err_sink);
+                        status = tarvosk::write_report(source, on, out, err, std::numeric_limits<std::int32_t>::max(),
+                                                       tarvosk::texts::failures, block);
+                    }
+                    EXPECT_EQ(status, 0);
+                    EXPECT_BYTES(expected.out, out_sink.data);
+                    EXPECT_BYTES(expected.err, err_sink.data);
                 }
-                EXPECT_EQ(status, 0);
-                EXPECT_BYTES(expected.out, out_sink.data);
-                EXPECT_BYTES(expected.err, err_sink.data);
-            }
-    }
+        }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "dostext/bytes.hpp"
 #include "dostext/fields.hpp"
@@ -60,6 +61,51 @@ bool is_marked(std::string_view chunk, std::size_t start) {
     return true;
 }
 
+// The first four bytes of a record as one number, the first byte highest:
+// for four digits, the smaller number is the earlier year.
+constexpr std::uint32_t year_key(const char* p) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[3]));
+}
+
+// year_key() of the year's four digits, for a year from 0 to 9999.
+constexpr std::uint32_t year_key_of(std::int32_t year) {
+    assert(year >= 0 && year <= 9999);
+    const char digits[4] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                            static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+    return year_key(digits);
+}
+
+static_assert(year_key_of(1999) < year_key_of(2000) && year_key_of(0) == 0x30303030);
+
+// The key that the years before today's last year are below: none for a
+// today in the year 1 or before, all four-digit ones past the year 10000.
+constexpr std::uint32_t long_past_key(std::int32_t today_year) {
+    if (today_year - 1 <= 0) return 0;
+    if (today_year - 1 > 9999) return std::numeric_limits<std::uint32_t>::max();
+    return year_key_of(today_year - 1);
+}
+
+// Whether the record at p comes to nothing, as judge_digits() or
+// judge_in_general() would find at more cost: its text ends before the
+// marker, or its date, all digits and of a real month, lies in a year
+// before `before`, the key of two years before today's or less, so that not
+// even a day of 99 brings it up to today. Looked at with no branch.
+[[gnu::always_inline]] inline bool comes_to_nothing(const char* p, std::uint32_t before) {
+    constexpr unsigned date_digits = 0b11'0110'1111;
+    const bool dated = (dostext::digit_bits16(p) & date_digits) == date_digits;
+    const bool short_text = dostext::text_end_bits16(p + 1) != 0;
+    // "01" to "12" as the year's key takes its digits; for two digits the
+    // smaller number is the smaller month.
+    const auto month = static_cast<std::uint32_t>(static_cast<unsigned char>(p[5])) << 8 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(p[6]));
+    const bool real_month = month - 0x3031u <= 0x3132u - 0x3031u;
+    const bool long_past = year_key(p) < before;
+    return short_text | (dated & real_month & long_past);
+}
+
 }  // namespace
 
 Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dostext::Writer& err, std::string_view file)
@@ -68,7 +114,8 @@ Countdown::Countdown(Date today, std::int32_t within, dostext::Writer& out, dost
       out_(out),
       err_(err),
       file_(file),
-      report_(out) {
+      report_(out),
+      long_past_(long_past_key(today.year)) {
     assert(within >= 0);
 }
 
@@ -179,6 +226,25 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
     // general way waits until the lines of those before it are written.
     std::array<DueRecord, batch> due;
     const auto within = static_cast<std::uint32_t>(within_);
+    // Where most marked records are long past, those that come to nothing
+    // are passed over first, in fewer steps than judging takes, with no
+    // branch on which they are: the rest are judged in order. Where fewer
+    // than half come to nothing, the look costs more than it spares, and
+    // it pauses for some batches.
+    std::array<std::size_t, batch> judged;
+    if (sifting_paused_ > 0) {
+        --sifting_paused_;
+    } else {
+        assert(lfs.size() <= judged.size());
+        std::size_t left = 0;
+        for (const std::size_t lf : lfs) {
+            assert(is_marked(chunk, lf + 1));
+            judged[left] = lf;
+            left += !comes_to_nothing(chunk.data() + lf + 1, long_past_);
+        }
+        if (2 * left > lfs.size()) sifting_paused_ = 16;
+        lfs = {judged.data(), left};
+    }
     std::size_t k = 0;
     while (k < lfs.size()) {
         std::size_t n = 0;

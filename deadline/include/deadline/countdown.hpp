@@ -68,6 +68,11 @@ private:
     dostext::Writer& err_;
     std::string_view file_;
     LineWriter report_;
+    // The key of the year before today's: a date of a year before it, of a
+    // real month, is past whatever its day.
+    std::uint32_t long_past_;
+    // Batches still to judge without passing over those that come to nothing.
+    unsigned sifting_paused_ = 0;
 
     // The line in pieces: its first bytes while fewer than 18 have come,
     // then whether it is reported, with its text written as it comes and

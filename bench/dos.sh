@@ -22,8 +22,10 @@ trap 'rm -rf "$work"' EXIT
 cp "$root"/build/dos/TARVOSK.COM "$root"/build/dos/QORIVEN.COM "$work/"
 (cd "$root/dos" && bcc -Md -ansi -O -o "$work/LINECNT.COM" linecount.c doscall.c)
 
-# The files: a DOS name, what it is, and the generator's mix. SCHED is the
-# main benchmark's own mix; the others pull each kind of work to its most.
+# The files: a DOS name (of up to six letters, for the batch files' names),
+# what it is, and the generator's mix. SCHED is the main benchmark's own
+# mix; the others pull each kind of work to its most, and the last four
+# vary MEET's.
 shapes=(
   "SCHED|the benchmark's file|"
   "DUE|half the records marked and due|marked=50 due=100"
@@ -33,6 +35,10 @@ shapes=(
   "DENSE|dense in 89, not the key|dense=4 meetings=4"
   "LONG|100 KB lines, all meetings|length=100000 meetings=100"
   "ALLDUE|every record marked and due|marked=100 due=100"
+  "M100|every line a meeting|meetings=100"
+  "MSTR|2/3 meetings, 10% 89 EF across|meetings=66 straddle=10"
+  "ML100|100-byte lines, 2/3 meetings|meetings=66 length=100"
+  "ML200|200-byte lines, 2/3 meetings|meetings=66 length=200"
 )
 if (($#)); then
   wanted=" $* "

@@ -145,6 +145,7 @@ void LineReader::fill() {
     // lines are that long). Within a long line nothing is kept but a CR,
     // and each block is read to the front.
     // What is kept ends on an aligned place, where the next block is read to.
+    //
     // A pipe is read half a block at a time, and what is kept of a line
     // goes to the front once half a block lies before the room and it is
     // not longer than a quarter: the program that writes it goes on while
@@ -156,7 +157,8 @@ void LineReader::fill() {
     if (pos_ > front() && (in_line_ || 16 * rest <= block_ || 8 * (buf_.size() - end_) < block_ ||
                            (pipe && 2 * end_ > block_ && 4 * rest <= block_)))
         compact();
-    // A block at a time at most, however much is free.
+    // A block at a time at most (half of one from a pipe), however much is
+    // free.
     std::size_t n = source_.read(buf_.data() + end_, std::min(buf_.size() - end_, pipe ? (block_ + 1) / 2 : block_));
     if (n == 0) done_ = true;
     // The bytes are searched for Ctrl-Z and for their last LF as they come

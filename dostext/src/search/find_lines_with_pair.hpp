@@ -186,36 +186,39 @@ public:
     // The blocks of a batch that hold pairs, and the pairs, those before
     // the batch's first line dropped.
     static constexpr std::size_t batch_blocks = 64;
+    static_assert(batch_blocks <= 64, "a bit of Batch::blocks a block");
     // Only where a vector holds 32 bytes or more: with 16, the four loads of
     // each window made dense text slower than the steps of next_pairs().
     static constexpr bool gathers = V::width >= 32;
     struct Batch {
-        std::size_t bases[batch_blocks];
-        std::uint64_t pairs[batch_blocks];
-        std::size_t count = 0;
+        std::uint64_t pairs[batch_blocks];  // of block k, at base + 64 k
+        std::uint64_t blocks = 0;           // bit k for a block k with pairs
+        std::size_t base = 0;
         std::size_t end = 0;  // past its last block
     };
 
     // The pairs of the batch of blocks from the one that holds i on, with
     // no branch on where they are, the block's loads aligned as in
     // next_pairs(); false where a stop byte comes first, or the text ends
-    // within the batch, which next_pairs() then takes.
+    // within the batch, which next_pairs() then takes. Each block's pairs
+    // go to its own place, not to the next free one, so that no store
+    // waits on the compares before it.
     DOSTEXT_STEP bool gather(std::size_t i, Batch& batch) const {
         const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
         const std::size_t base = off <= i ? i - off : i;
         if (base + 64 * batch_blocks + 1 > n_) return false;
         std::uint64_t stops = bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(i - base);
         std::uint64_t pairs = pairs_at(base) & ~below(i - base);
-        std::size_t count = 0;
+        std::uint64_t blocks = 0;
         for (std::size_t k = 0;;) {
-            batch.bases[count] = base + 64 * k;
-            batch.pairs[count] = pairs;
-            count += pairs != 0;
+            batch.pairs[k] = pairs;
+            blocks |= std::uint64_t{pairs != 0} << k;
             if (++k == batch_blocks) break;
             stops |= bits(cmpeq<V, 64>(d_ + base + 64 * k, vstop_));
             pairs = pairs_at(base + 64 * k);
         }
-        batch.count = count;
+        batch.blocks = blocks;
+        batch.base = base;
         batch.end = base + 64 * batch_blocks;
         return stops == 0;
     }
@@ -398,7 +401,7 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
     // first up to i has been looked at for the stop byte.
     for (std::size_t i = from;;) {
         if (dense && (dense = search.gather(i, batch))) {
-            if (batch.count == 0) {
+            if (batch.blocks == 0) {
                 i = batch.end;
                 dense = false;
                 continue;
@@ -407,8 +410,9 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
             // start, so that no pair waits for the one before; a line is
             // taken once, at its first pair that is a meeting's.
             const std::size_t at_least = from;
-            for (std::size_t j = 0; j < batch.count; ++j) {
-                const std::size_t base = batch.bases[j];
+            for (std::uint64_t blocks = batch.blocks; blocks != 0; blocks &= blocks - 1) {
+                const std::size_t j = V::first(blocks);
+                const std::size_t base = batch.base + 64 * j;
                 if (from >= base + 64) continue;
                 std::uint64_t pairs = batch.pairs[j] & (from > base ? ~below(from - base) : ~std::uint64_t{0});
                 while (pairs != 0) {

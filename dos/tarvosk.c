@@ -382,18 +382,10 @@ fast_nul_known:
 fast_stop_1:
 	br	fast_stop
 fast_year:
-	! The year: two pairs of digits, each made a number by aad.
-	mov	ax,[si]
-	sub	ax,#$3030
-	cmp	al,*9
-	ja	fast_stop_1
-	cmp	ah,*9
-	ja	fast_stop_1
-	xchg	al,ah
-	aad
-	mov	cl,*100
-	mul	cl
-	mov	cx,ax
+	! The year: its last two digits made a number by aad, then the
+	! century, which is 19, 20 or 21 in any year of the table: each
+	! compared as a word, with no multiplication; any other, digits or
+	! not, is no year of the table.
 	mov	ax,2[si]
 	sub	ax,#$3030
 	cmp	al,*9
@@ -402,8 +394,22 @@ fast_year:
 	ja	fast_stop_1
 	xchg	al,ah
 	aad
-	add	cx,ax
-	sub	cx,#1980	! TABLE_FIRST
+	mov	cx,[si]
+	cmp	cx,#$3032	! 20
+	jne	fast_not_20
+	add	ax,*2000-1980	! TABLE_FIRST
+	jmp	fast_century
+fast_not_20:
+	cmp	cx,#$3931	! 19
+	jne	fast_not_19
+	sub	ax,*1980-1900
+	jmp	fast_century
+fast_not_19:
+	cmp	cx,#$3132	! 21
+	jne	fast_stop_1
+	add	ax,*2100-1980
+fast_century:
+	mov	cx,ax
 	cmp	cx,[_fast_years]
 	jae	fast_stop_1
 	! The month, 1 to 12; the scan tells of any other.
@@ -497,7 +503,7 @@ fast_room:
 	mov	cx,_label_length[bx]
 	rep
 	movsb
-	jmp	fast_crlf
+	br	fast_crlf
 fast_count:
 	mov	si,#_before_count
 	mov	cx,[_before_count_length]
@@ -526,6 +532,27 @@ fast_count:
 	stosw
 	jmp	fast_count_end
 fast_hundreds:
+	! Below 10000, the hundreds are one digit or a pair: no second
+	! division.
+	cmp	ax,*10
+	jae	fast_thousands
+	mov	si,ax
+	shl	si,*1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_last_pair
+fast_thousands:
+	cmp	ax,*100
+	jae	fast_ten_thousands
+	mov	si,ax
+	shl	si,*1
+	shl	si,*1
+	mov	ax,_zen_pairs[si]
+	stosw
+	mov	ax,_zen_pairs+2[si]
+	stosw
+	jmp	fast_last_pair
+fast_ten_thousands:
 	mov	cx,dx
 	xor	dx,dx
 	div	bx

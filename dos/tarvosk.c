@@ -381,6 +381,17 @@ fast_nul_known:
 	br	fast_stop
 fast_stop_1:
 	br	fast_stop
+	! The centuries other than 20, out of the way of the common one.
+fast_not_20:
+	cmp	cx,#$3931	! 19
+	jne	fast_not_19
+	sub	ax,*1980-1900
+	jmp	fast_century
+fast_not_19:
+	cmp	cx,#$3132	! 21
+	jne	fast_stop_1
+	add	ax,*2100-1980
+	jmp	fast_century
 fast_year:
 	! The year: its last two digits made a number by aad, then the
 	! century, which is 19, 20 or 21 in any year of the table: each
@@ -398,16 +409,6 @@ fast_year:
 	cmp	cx,#$3032	! 20
 	jne	fast_not_20
 	add	ax,*2000-1980	! TABLE_FIRST
-	jmp	fast_century
-fast_not_20:
-	cmp	cx,#$3931	! 19
-	jne	fast_not_19
-	sub	ax,*1980-1900
-	jmp	fast_century
-fast_not_19:
-	cmp	cx,#$3132	! 21
-	jne	fast_stop_1
-	add	ax,*2100-1980
 fast_century:
 	mov	cx,ax
 	cmp	cx,[_fast_years]
@@ -547,10 +548,9 @@ fast_thousands:
 	mov	si,ax
 	shl	si,*1
 	shl	si,*1
-	mov	ax,_zen_pairs[si]
-	stosw
-	mov	ax,_zen_pairs+2[si]
-	stosw
+	add	si,#_zen_pairs
+	movsw
+	movsw
 	jmp	fast_last_pair
 fast_ten_thousands:
 	mov	cx,dx
@@ -576,20 +576,18 @@ fast_pair_dx:
 	mov	si,dx
 	shl	si,*1
 	shl	si,*1
-	mov	ax,_zen_pairs[si]
-	stosw
-	mov	ax,_zen_pairs+2[si]
-	stosw
+	add	si,#_zen_pairs
+	movsw
+	movsw
 fast_pair_cx:
 	mov	dx,cx
 fast_last_pair:
 	mov	si,dx
 	shl	si,*1
 	shl	si,*1
-	mov	ax,_zen_pairs[si]
-	stosw
-	mov	ax,_zen_pairs+2[si]
-	stosw
+	add	si,#_zen_pairs
+	movsw
+	movsw
 fast_count_end:
 	mov	ax,[_after_count]
 	stosw

@@ -392,6 +392,24 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
         return npos;
     };
     std::size_t found = 0;
+    // The pair at k in the block at base judged the general way, and its
+    // line taken if it is a meeting's; pairs loses those of its line.
+    enum class After { next_pair, next_block, stop, done };
+    const auto take = [&](std::size_t base, std::size_t k, std::uint64_t& pairs) DOSTEXT_TARGET {
+        const auto line = search.judge(base, k, from);
+        if (line.off_character) return After::next_pair;
+        const std::size_t end = search.line_end(line.stop);
+        if (search.stops_at(end)) return After::stop;
+        if (line.meeting) {
+            lines[found++] = line_of(s, line.start, line.stop, end);
+            if (found == lines.size()) return After::done;
+        }
+        if (end + 1 >= s.size()) return After::done;
+        from = end + 1;  // on to the next line
+        if (from >= base + 64) return After::next_block;
+        pairs &= ~below(from - base);
+        return After::next_pair;
+    };
     // Whether the last pairs came close together: then the blocks that
     // follow are gathered a batch at a time, and each pair judged on its own.
     bool dense = false;
@@ -431,18 +449,10 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
                     }
                     if (c < from) continue;
                     if (!search.look_at(base, first)) return stop_met();
-                    const auto line = search.judge(base, c - base, from);
-                    if (line.off_character) continue;
-                    const std::size_t end = search.line_end(line.stop);
-                    if (search.stops_at(end)) return stop_met();
-                    if (line.meeting) {
-                        lines[found++] = line_of(s, line.start, line.stop, end);
-                        if (found == lines.size()) return found;
-                    }
-                    if (end + 1 >= s.size()) return found;
-                    from = end + 1;  // on to the next line
-                    if (from >= base + 64) break;
-                    pairs &= ~below(from - base);
+                    const After after = take(base, c - base, pairs);
+                    if (after == After::stop) return stop_met();
+                    if (after == After::done) return found;
+                    if (after == After::next_block) break;
                 }
             }
             i = std::max(from, batch.end);
@@ -453,21 +463,12 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
         if (pairs == 0) return found;
         if (!search.look_at(base, first)) return stop_met();
         while (pairs != 0) {
-            const auto line = search.judge(base, V::first(pairs), from);
-            if (line.off_character) {
-                pairs &= pairs - 1;
-                continue;
-            }
-            const std::size_t end = search.line_end(line.stop);
-            if (search.stops_at(end)) return stop_met();
-            if (line.meeting) {
-                lines[found++] = line_of(s, line.start, line.stop, end);
-                if (found == lines.size()) return found;
-            }
-            if (end + 1 >= s.size()) return found;
-            from = end + 1;  // on to the next line
-            if (from >= base + 64) break;
-            pairs &= ~below(from - base);
+            const std::size_t k = V::first(pairs);
+            pairs &= pairs - 1;
+            const After after = take(base, k, pairs);
+            if (after == After::stop) return stop_met();
+            if (after == After::done) return found;
+            if (after == After::next_block) break;
         }
         // A pair within a batch of where the search stood: the next are
         // most likely as close.

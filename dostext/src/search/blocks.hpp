@@ -120,6 +120,25 @@ constexpr std::uint64_t below(std::size_t k) {
     return (std::uint64_t{1} << k) - 1;
 }
 
+// Bit k for each of the 64 words at p, aligned to 64 bytes, that is not
+// zero: each vector's bytes compared with zero, and the 8 bits of each
+// word's bytes folded into the word's own bit.
+template <class V>
+DOSTEXT_STEP std::uint64_t nonzero_words(const std::uint64_t* p) {
+    std::uint64_t r = 0;
+    for (std::size_t g = 0; g < 8; ++g) {
+        const char* const q = reinterpret_cast<const char*>(p + 8 * g);
+        std::uint64_t x = ~bits(cmpeq<V, 64>(q, V::splat(0)));  // byte j of the 64 in bit j
+        x |= x >> 4;
+        x |= x >> 2;
+        x |= x >> 1;
+        x &= 0x0101010101010101;  // bit 8 w: whether word w is nonzero
+        // Each bit 8 w to bit 56 + w, with no carry between the products.
+        r |= ((x * 0x0102040810204080) >> 56) << (8 * g);
+    }
+    return r;
+}
+
 // Which bytes of 64 are the second byte of a character, from which are
 // lead bytes (lead) and whether the first is a second byte (carry, 0 or 1);
 // carry becomes whether the next 64's first is. A lead byte that starts a

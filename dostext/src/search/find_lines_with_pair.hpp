@@ -183,44 +183,62 @@ public:
         bool settled = false;
     };
 
-    // The blocks of a batch that hold pairs, and the pairs, those before
-    // the batch's first line dropped.
+    // The blocks of a batch that hold a pair's second byte, and where they
+    // hold it, those before the batch's first line dropped.
     static constexpr std::size_t batch_blocks = 64;
     static_assert(batch_blocks <= 64, "a bit of Batch::blocks a block");
     // Only where a vector holds 32 bytes or more: with 16, the four loads of
     // each window made dense text slower than the steps of next_pairs().
     static constexpr bool gathers = V::width >= 32;
     struct Batch {
-        std::uint64_t pairs[batch_blocks];  // of block k, at base + 64 k
-        std::uint64_t blocks = 0;           // bit k for a block k with pairs
+        // Of block k, at base + 64 k: bit j where base + 64 k + j + 1 holds
+        // b, and so where a pair may start.
+        alignas(64) std::uint64_t seconds[batch_blocks];
+        std::uint64_t blocks = 0;  // bit k for a block k with any
         std::size_t base = 0;
         std::size_t end = 0;  // past its last block
     };
 
-    // The pairs of the batch of blocks from the one that holds i on, with
-    // no branch on where they are, the block's loads aligned as in
-    // next_pairs(); false where a stop byte comes first, or the text ends
-    // within the batch, which next_pairs() then takes. Each block's pairs
-    // go to its own place, not to the next free one, so that no store
-    // waits on the compares before it.
+    // The second bytes of pairs in the batch of blocks from the one that
+    // holds i on, with no branch on where they are, from the loads of b
+    // that do not straddle the processor's lines, as in next_pairs(); false
+    // where a stop byte may come first, or the text ends within the batch,
+    // which next_pairs() then takes. A block costs one load, one compare,
+    // one store and two steps that keep the least of its bytes xor the stop
+    // byte: the first byte is looked for only in the few blocks with a
+    // second byte, as b is the rarer, a trail byte of one character in
+    // each lead byte's range, where a is a lead byte of many. Each block's
+    // bytes go to its own place, not to the next free one, so that no store
+    // waits on the compares before it, and which blocks hold any is read
+    // off the stored ones at the end. The loads of b take in the bytes from
+    // base + 1 to the batch's end and one past it: a stop byte in them
+    // before i, or past the end, only hands the batch to next_pairs().
     DOSTEXT_STEP bool gather(std::size_t i, Batch& batch) const {
         const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
         const std::size_t base = off <= i ? i - off : i;
         if (base + 64 * batch_blocks + 1 > n_) return false;
-        std::uint64_t stops = bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(i - base);
-        std::uint64_t pairs = pairs_at(base) & ~below(i - base);
-        std::uint64_t blocks = 0;
-        for (std::size_t k = 0;;) {
-            batch.pairs[k] = pairs;
-            blocks |= std::uint64_t{pairs != 0} << k;
-            if (++k == batch_blocks) break;
-            stops |= bits(cmpeq<V, 64>(d_ + base + 64 * k, vstop_));
-            pairs = pairs_at(base + 64 * k);
+        const std::uint64_t stops = bits(cmpeq<V, 64>(d_ + base, vstop_)) & ~below(i - base);
+        typename V::Vec least = V::splat(static_cast<char>(0xFF));  // of the bytes xor the stop byte
+        for (std::size_t k = 0; k < batch_blocks; ++k) {
+            const char* const p = d_ + base + 64 * k + 1;
+            Block<V, 64> seconds;
+            for (std::size_t v = 0; v < seconds.vectors; ++v) {
+                const typename V::Vec x = V::load(p + v * V::width);
+                least = V::min_u8(least, V::bitxor(x, vstop_));
+                seconds.eq[v] = V::cmpeq(x, vb_);
+            }
+            batch.seconds[k] = bits(seconds);
         }
-        batch.blocks = blocks;
+        batch.seconds[0] &= ~below(i - base);
+        batch.blocks = nonzero_words<V>(batch.seconds);
         batch.base = base;
         batch.end = base + 64 * batch_blocks;
-        return stops == 0;
+        return stops == 0 && !V::any(V::cmpeq(least, V::splat(0)));
+    }
+
+    // The pairs of the block at base of a batch, where its seconds are.
+    DOSTEXT_STEP std::uint64_t pairs_where(std::size_t base, std::uint64_t seconds) const {
+        return seconds & bits(cmpeq<V, 64>(d_ + base, va_));
     }
 
     // Whether the windows of quick() lie within the text, for a pair at c.
@@ -428,11 +446,15 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
             // start, so that no pair waits for the one before; a line is
             // taken once, at its first pair that is a meeting's.
             const std::size_t at_least = from;
+            std::uint64_t any_pair = 0;  // a batch of second bytes alone ends the batches, as one with none
             for (std::uint64_t blocks = batch.blocks; blocks != 0; blocks &= blocks - 1) {
                 const std::size_t j = V::first(blocks);
                 const std::size_t base = batch.base + 64 * j;
-                if (from >= base + 64) continue;
-                std::uint64_t pairs = batch.pairs[j] & (from > base ? ~below(from - base) : ~std::uint64_t{0});
+                // Not cut at from: a pair of a line already taken is
+                // judged all the same, and not taken, so that no pair's
+                // windows wait for the judgement of the one before.
+                std::uint64_t pairs = search.pairs_where(base, batch.seconds[j]);
+                any_pair |= pairs;
                 while (pairs != 0) {
                     const std::size_t c = base + V::first(pairs);
                     pairs &= pairs - 1;
@@ -456,6 +478,7 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
                 }
             }
             i = std::max(from, batch.end);
+            dense = any_pair != 0;
             continue;
         }
         auto [base, pairs, stops] = search.next_pairs(i);

@@ -8,7 +8,13 @@
 /* bcc's compiler takes no const: this header defines it away. */
 #include <features.h>
 
+/* QORIVEN's blocks are as large as its memory allows: what it pays for a
+ * block, its whole-block searches and a DOS call, it pays fewer times. */
+#ifdef QORIVEN
+#define IN_SIZE 19456
+#else
 #define IN_SIZE 16384
+#endif
 #define IN_BLOCK 4096 /* a read asks for at least this much */
 
 extern char in_buf[];

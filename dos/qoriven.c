@@ -202,9 +202,10 @@ char *find_key();
  * known_boundary, looked_to, in_line, text_cut) is kept as the scan keeps
  * it. Returns at a key that starts a character, with pos past its first
  * byte, where write_line() is left to write the line: the offset past the
- * key; or 0 where no key is left that has its second byte in the buffer,
- * with pos no earlier than the buffer's last byte, which may be a first
- * half still to be matched.
+ * key, or the line's LF where the line is known to be a meeting with no
+ * NUL and has no room left in the output buffer; or 0 where no key is left
+ * that has its second byte in the buffer, with pos no earlier than the
+ * buffer's last byte, which may be a first half still to be matched.
  * unsigned fast_meetings(void) */
 #asm
 export _fast_meetings
@@ -217,7 +218,57 @@ _fast_meetings:
 	cld
 	mov	bp,#_in_buf
 	add	bp,[_in_len]	! the end, from here on
-	jmp	meet_search
+	! At the start of a line, with all before it looked at, as
+	! write_line() and a full output buffer leave it, the lines are taken
+	! on in registers in the way they were; by the key only where no
+	! search for NUL is to be made for it.
+	mov	dx,[_pos]
+	test	dx,dx
+	jz	meet_general
+	cmp	word ptr [_clean_mode],*0
+	je	meet_general
+	cmp	dx,[_line_start]
+	jne	meet_general
+	cmp	dx,[_looked_to]
+	jne	meet_general
+	cmp	dx,[_known_boundary]
+	jne	meet_general
+	cmp	word ptr [_in_line],*0
+	je	meet_general
+	cmp	word ptr [_text_cut],*0
+	jne	meet_general
+	add	dx,#_in_buf
+	cmp	dx,bp
+	jae	meet_general
+	mov	si,dx
+	cmp	byte ptr -1[si],*10
+	jne	meet_general
+	mov	bx,[_in_nul]
+	cmp	bx,dx
+	jae	meet_enter
+	cmp	word ptr [_clean_mode],#clean_by_key
+	je	meet_general
+	mov	di,dx
+	mov	cx,bp
+	sub	cx,di
+	xor	al,al
+	repne
+	scasb
+	jne	meet_enter_none
+	dec	di
+meet_enter_none:
+	mov	[_in_nul],di
+	mov	bx,di
+meet_enter:
+	mov	di,dx
+	mov	[_run_from],dx
+	mov	ax,#8192	! OUT_SIZE
+	sub	ax,[_out_used]
+	add	ax,dx
+	mov	[_run_room],ax
+	jmp	[_clean_mode]
+meet_general:
+	br	meet_search
 meet_end:
 	mov	ax,[_in_len]
 	test	ax,ax
@@ -434,7 +485,10 @@ meet_written:
 	add	ax,di
 	mov	[_run_room],ax
 	mov	bx,[_in_nul]
+	cmp	word ptr [_clean_mode],*0
+	jne	meet_mode_kept
 	mov	word ptr [_clean_mode],#clean_by_key
+meet_mode_kept:
 	! From here on the lines after the one written are taken in
 	! registers: dx the end of the last line written, which is where the
 	! next line starts, all before it looked at (an LF stands before it);
@@ -448,7 +502,7 @@ meet_written:
 	! The line after one taken is tried from its end (clean_line) while
 	! meetings come close together, else the search goes on by the key
 	! (clean_by_key): clean_mode says which.
-	br	clean_by_key
+	jmp	[_clean_mode]
 clean_pair:
 	lea	si,-2[di]	! the key
 	lea	di,-1[si]
@@ -534,6 +588,13 @@ clean_room:
 	call	clean_flush
 	cmp	di,[_run_room]
 	jbe	clean_taken
+	! No room: write_line() fills the output buffer with the line and
+	! goes on, from its LF (no NUL lies before it), and the loop goes on
+	! after it at the next call.
+	call	clean_leave
+	lea	ax,-1[di]
+	sub	ax,#_in_buf
+	br	meet_return
 clean_leave_at:
 	call	clean_leave
 	br	meet_search

@@ -159,20 +159,21 @@ DOSTEXT_STEP std::uint64_t second_bytes(std::uint64_t lead, std::uint64_t& carry
     return second;
 }
 
-// The lead bytes of the B bytes at p.
+// The lead bytes of the B bytes at p. With bit 5 flipped, the two ranges
+// of lead bytes, 81-9F and E0-FC, become one, A1-DC: a byte is a lead byte
+// where that, less A1 and wrapping, is at most 3B: four steps a vector,
+// where the two ranges apart took seven.
+static_assert(lead_ranges[0].first == 0x81 && lead_ranges[0].last == 0x9F && lead_ranges[1].first == 0xE0 &&
+                  lead_ranges[1].last == 0xFC,
+              "the ranges that lead_bytes() folds into one");
 template <class V, std::size_t B>
 DOSTEXT_STEP Block<V, B> lead_bytes(const char* p) {
     Block<V, B> r;
+    const typename V::Vec flip = V::splat(0x20), first = V::splat(static_cast<char>(0xA1)),
+                          span = V::splat(0xDC - 0xA1);
     for (std::size_t k = 0; k < r.vectors; ++k) {
-        const typename V::Vec x = V::load(p + k * V::width);
-        typename V::Eq in[2];
-        for (std::size_t j = 0; j < 2; ++j) {
-            // Within the range where x - first, wrapping, is at most last - first.
-            const ByteRange range = lead_ranges[j];
-            const typename V::Vec above = V::sub(x, V::splat(static_cast<char>(range.first)));
-            in[j] = V::cmpeq(V::min_u8(above, V::splat(static_cast<char>(range.last - range.first))), above);
-        }
-        r.eq[k] = V::or_(in[0], in[1]);
+        const typename V::Vec above = V::sub(V::bitxor(V::load(p + k * V::width), flip), first);
+        r.eq[k] = V::cmpeq(V::min_u8(above, span), above);
     }
     return r;
 }

@@ -8,6 +8,7 @@
 #include "deadline/command.hpp"
 #include "deadline/countdown.hpp"
 #include "deadline/full_width.hpp"
+#include "dostext/bytes.hpp"
 #include "dostext/io.hpp"
 #include "dostext/writer.hpp"
 #include "fakes.hpp"
@@ -233,18 +234,10 @@ TEST(Report, LongTextsAmongShortOnesInOneBatch) {
     EXPECT_BYTES(expected.err, err_sink.data);
 }
 
-// Whole lines, as most files come: records of every date shape next to
-// today and far from it, texts of every length up to past the 64 bytes
-// that a short text is copied in, some cut by a NUL, some with a CR of
-// their own before the line end or a NUL, ending at each place of a chunk,
-// with the writer's buffer large and small, and the same file cut by a
-// Ctrl-Z in a record's first fields, in its text, just after an LF and far
-// in (the scan looks for it as it looks for the marked records). The report
-// is the same as the plain one, today as the records' own year and today
-// far on, where most records are long past and are passed over first: a
-// bad month there is still told, and a day of 99 in the year before today
-// may still be due.
-TEST(Report, TheSameInWholeLines) {
+// Records of every date shape next to today and far from it, texts of
+// every length up to past the 64 bytes that a short text is copied in, some
+// cut by a NUL, some with a CR of their own before the line end or a NUL.
+std::string whole_lines() {
     using namespace std::string_literals;
     const char* const dates[] = {"1993/05/12", "1993/05/14", "1993/05/15", "1993/05/21", "1993/08/20", "1996/02/06",
                                  "2020/09/27", "2267/01/01", "9999/12/31", "1993/05/00", "1993/04/99", "0000/01/01",
@@ -268,7 +261,20 @@ TEST(Report, TheSameInWholeLines) {
             if (k % 3 == 0) file += rec(date, ' ', "unmarked");
         }
     file += rec("1993/05/13", '*', "last, no line end", "");
-    const std::string whole = file;
+    return file;
+}
+
+// Whole lines, as most files come, ending at each place of a chunk, with
+// the writer's buffer large and small, and the same file cut by a Ctrl-Z in
+// a record's first fields, in its text, just after an LF and far in (the
+// scan looks for it as it looks for the marked records). The report is the
+// same as the plain one, today as the records' own year and today far on,
+// where most records are long past and are passed over first: a bad month
+// there is still told, and a day of 99 in the year before today may still
+// be due.
+TEST(Report, TheSameInWholeLines) {
+    const std::string whole = whole_lines();
+    std::string file;
     for (const tarvosk::Date on : {today, tarvosk::Date{2268, 3, 1}})
         for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{30},
                                       whole.find('\n') + 1, whole.find("1993/05/12 10:00 *", whole.size() / 2) + 20,
@@ -292,6 +298,29 @@ TEST(Report, TheSameInWholeLines) {
                     EXPECT_BYTES(expected.out, out_sink.data);
                     EXPECT_BYTES(expected.err, err_sink.data);
                 }
+        }
+}
+
+// Which records come to nothing is told eight at a time where the searches
+// are AVX-512's, and one at a time where they are not: every set this
+// processor runs gives the plain report, near today and far on.
+TEST(Report, TheSameWithEverySearchSet) {
+    const std::string file = whole_lines();
+    const dostext::ByteSearches* const chosen = &dostext::chosen_searches();
+    for (const dostext::ByteSearches* set : dostext::runnable_searches())
+        for (const tarvosk::Date on : {today, tarvosk::Date{1995, 1, 1}, tarvosk::Date{2268, 3, 1}}) {
+            SCOPED_TRACE(testing::Message() << set->name << ", today " << on.year);
+            dostext::detail::chosen.store(set);
+            const auto expected = support::plain_report(file, on.year, on.month, on.day);
+            support::MemorySource source(file, SIZE_MAX);
+            support::StringSink out_sink, err_sink;
+            {
+                dostext::Writer out(out_sink), err(err_sink);
+                EXPECT_EQ(tarvosk::write_report(source, on, out, err), 0);
+            }
+            dostext::detail::chosen.store(chosen);
+            EXPECT_BYTES(expected.out, out_sink.data);
+            EXPECT_BYTES(expected.err, err_sink.data);
         }
 }
 

@@ -12,6 +12,7 @@
 #include "dostext/scan.hpp"
 #include "dostext/texts_table.hpp"
 #include "dostext/words.hpp"
+#include "sift.hpp"
 
 namespace tarvosk {
 
@@ -92,7 +93,8 @@ constexpr std::uint32_t long_past_key(std::int32_t today_year) {
 // judge_in_general() would find at more cost: its text ends before the
 // marker, or its date, all digits and of a real month, lies in a year
 // before `before`, the key of two years before today's or less, so that not
-// even a day of 99 brings it up to today. Looked at with no branch.
+// even a day of 99 brings it up to today. Looked at with no branch;
+// keep_live_records() tells the same of eight records at a time.
 [[gnu::always_inline]] inline bool comes_to_nothing(const char* p, std::uint32_t before) {
     constexpr unsigned date_digits = 0b11'0110'1111;
     const bool dated = (dostext::digit_bits16(p) & date_digits) == date_digits;
@@ -236,8 +238,9 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
         --sifting_paused_;
     } else {
         assert(lfs.size() <= judged.size());
-        std::size_t left = 0;
-        for (const std::size_t lf : lfs) {
+        std::size_t done;
+        std::size_t left = detail::keep_live_records(chunk.data(), lfs, judged.data(), long_past_, done);
+        for (const std::size_t lf : lfs.subspan(done)) {
             assert(is_marked(chunk, lf + 1));
             judged[left] = lf;
             left += !comes_to_nothing(chunk.data() + lf + 1, long_past_);

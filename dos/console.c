@@ -129,12 +129,17 @@ int out_error;
 char out_buf[OUT_SIZE];
 unsigned out_used;
 
+/* n bytes written from where they lie; out_ok and out_error say how it
+ * went. */
+static void out_put(const char *src, unsigned n)
+{
+    out_error = out_handle == 1 && stdout_closed ? E_BAD_HANDLE : dos_write_all(out_handle, src, n);
+    out_ok = !out_error;
+}
+
 int out_flush(void)
 {
-    if (out_ok && out_used) {
-        out_error = out_handle == 1 && stdout_closed ? E_BAD_HANDLE : dos_write_all(out_handle, out_buf, out_used);
-        out_ok = !out_error;
-    }
+    if (out_ok && out_used) out_put(out_buf, out_used);
     out_used = 0;
     return out_ok;
 }
@@ -142,6 +147,13 @@ int out_flush(void)
 void out_bytes(const char *src, unsigned n)
 {
     unsigned room;
+    /* A span as long as the buffer goes out from where it lies, after what
+     * the buffer holds: one call more, where the copy would cost far more
+     * (a long line's block, from the input buffer). */
+    if (n >= OUT_SIZE) {
+        if (out_flush()) out_put(src, n);
+        return;
+    }
     while (n) {
         if (out_used == OUT_SIZE && !out_flush()) return;
         room = OUT_SIZE - out_used;

@@ -192,7 +192,8 @@ public:
     static constexpr bool gathers = V::width >= 32;
     struct Batch {
         // Of block k, at base + 64 k: bit j where base + 64 k + j + 1 holds
-        // b, and so where a pair may start.
+        // b, and so where a pair may start; or, gathered with the first
+        // byte, where one starts.
         alignas(64) std::uint64_t seconds[batch_blocks];
         std::uint64_t blocks = 0;  // bit k for a block k with any
         std::size_t base = 0;
@@ -213,6 +214,11 @@ public:
     // off the stored ones at the end. The loads of b take in the bytes from
     // base + 1 to the batch's end and one past it: a stop byte in them
     // before i, or past the end, only hands the batch to next_pairs().
+    // Where pairs are so dense that many blocks hold one, as in text of
+    // meeting lines, the first byte is looked for with the same steps
+    // (with_first), which then hold the pairs themselves: judging a pair
+    // would otherwise wait for the look at its block.
+    template <bool with_first>
     DOSTEXT_STEP bool gather(std::size_t i, Batch& batch) const {
         const std::size_t off = reinterpret_cast<std::uintptr_t>(d_ + i + 1) % 64;
         const std::size_t base = off <= i ? i - off : i;
@@ -226,6 +232,8 @@ public:
                 const typename V::Vec x = V::load(p + v * V::width);
                 least = V::min_u8(least, V::bitxor(x, vstop_));
                 seconds.eq[v] = V::cmpeq(x, vb_);
+                if constexpr (with_first)
+                    seconds.eq[v] = V::and_(seconds.eq[v], V::cmpeq(V::load(p - 1 + v * V::width), va_));
             }
             batch.seconds[k] = bits(seconds);
         }
@@ -431,12 +439,18 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
     // Whether the last pairs came close together: then the blocks that
     // follow are gathered a batch at a time, and each pair judged on its own.
     bool dense = false;
+    // Whether the last batch held a pair's second byte in more than a fifth
+    // of its blocks: then the next looks for the first byte in the same
+    // steps. Measured: from about one block in five on, the look at each
+    // block's first bytes costs more in the judgement than in the batch.
+    bool many_blocks = false;
     typename PairLines<V, narrower>::Batch batch;
     // The pairs before i are passed over; from starts a line, at i or
     // before it, and no pair's line starts before from. Every byte from
     // first up to i has been looked at for the stop byte.
     for (std::size_t i = from;;) {
-        if (dense && (dense = search.gather(i, batch))) {
+        if (dense &&
+            (dense = many_blocks ? search.template gather<true>(i, batch) : search.template gather<false>(i, batch))) {
             if (batch.blocks == 0) {
                 i = batch.end;
                 dense = false;
@@ -453,7 +467,7 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
                 // Not cut at from: a pair of a line already taken is
                 // judged all the same, and not taken, so that no pair's
                 // windows wait for the judgement of the one before.
-                std::uint64_t pairs = search.pairs_where(base, batch.seconds[j]);
+                std::uint64_t pairs = many_blocks ? batch.seconds[j] : search.pairs_where(base, batch.seconds[j]);
                 any_pair |= pairs;
                 while (pairs != 0) {
                     const std::size_t c = base + V::first(pairs);
@@ -479,6 +493,7 @@ DOSTEXT_TARGET std::size_t lines_with_pair_in_blocks(std::string_view s, std::si
             }
             i = std::max(from, batch.end);
             dense = any_pair != 0;
+            many_blocks = std::popcount(batch.blocks) > static_cast<int>(search.batch_blocks / 5);
             continue;
         }
         auto [base, pairs, stops] = search.next_pairs(i);

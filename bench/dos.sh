@@ -24,7 +24,7 @@ cp "$root"/build/dos/TARVOSK.COM "$root"/build/dos/QORIVEN.COM "$work/"
 
 # The files: a DOS name (of up to six letters, for the batch files' names),
 # what it is, and the generator's mix. SCHED is the main benchmark's own
-# mix; the others pull each kind of work to its most, and the last four
+# mix; the others pull each kind of work to its most, and the last six
 # vary MEET's.
 shapes=(
   "SCHED|the benchmark's file|"
@@ -39,6 +39,8 @@ shapes=(
   "MSTR|2/3 meetings, 10% 89 EF across|meetings=66 straddle=10"
   "ML100|100-byte lines, 2/3 meetings|meetings=66 length=100"
   "ML200|200-byte lines, 2/3 meetings|meetings=66 length=200"
+  "ML1000|1000-byte lines, 2/3 meetings|meetings=66 length=1000"
+  "ML5000|5000-byte lines, 2/3 meetings|meetings=66 length=5000"
 )
 if (($#)); then
   wanted=" $* "

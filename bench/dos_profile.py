@@ -2,9 +2,20 @@
 """Where a DOS program's time goes: PROGRAM.COM run under an 8086 emulator
 (Debian's python3-unicorn), its instructions counted by routine of the
 linker's map (PROGRAM.MAP, which dos/build.sh leaves beside it), with the
-DOS calls it makes served from the files here. dosbox's cycles count
-instructions (a string instruction once for each of its bytes), so these
-counts are the benchmark's time, by routine.
+DOS calls it makes served from the files here; then the time that dosbox
+at bench/dos.sh's cycles=fixed 3000 takes for the same run, by routine, as
+dosbox counts it. dosbox counts an instruction as a cycle, and a string
+instruction once for each of its bytes, but for two things that the
+benchmark meets all the time (measured with small programs of one loop
+each):
+- a REPNE SCASB or CMPSB that runs past the rest of its time slice of 3000
+  cycles (a millisecond) ends the slice there and goes on to its end at no
+  cost: a search of a whole 16 KB block costs what is left of the slice,
+  3000 cycles at most, however long it is, and a second one right after it
+  costs a whole slice;
+- a DOS write costs about 1950 cycles from 1 KB up, whatever its size (27
+  for 2 bytes, 250 for 64, 860 for 256, 1240 for 512), where a read costs
+  next to nothing.
 
     bench/dos_profile.py build/dos/TARVOSK.COM -q --today=2026-01-01 SCHED.DAT
 
@@ -20,6 +31,10 @@ from unicorn import x86_const as r
 
 SEG = 0x1000  # the PSP's segment
 BASE = SEG * 16
+SLICE = 3000  # dosbox's cycles a millisecond
+# What dosbox takes for a DOS write of so many bytes, in cycles, between
+# these points as a line.
+WRITE_CYCLES = [(0, 0), (2, 27), (16, 75), (64, 250), (256, 860), (512, 1240), (1024, 1900), (65535, 1950)]
 
 
 def load_map(path):
@@ -40,6 +55,8 @@ class Dos:
         mu.mem_write(BASE + 2, (0xA000).to_bytes(2, "little"))  # the top of memory
         mu.mem_write(BASE + 0x2C, (0).to_bytes(2, "little"))  # no environment
         self.status = None
+        self.write_cycles = 0  # what dosbox takes for the last DOS call
+        self.writes = 0
 
     def reg(self, name):
         return self.mu.reg_read(getattr(r, "UC_X86_REG_" + name))
@@ -97,6 +114,11 @@ class Dos:
             self.mu.mem_write(ds * 16 + dx, data)
             return self.done(len(data))
         if ah == 0x40:
+            self.writes += 1
+            for (a, ca), (b, cb) in zip(WRITE_CYCLES, WRITE_CYCLES[1:]):
+                if cx <= b:
+                    self.write_cycles = ca + (cb - ca) * (cx - a) // (b - a)
+                    break
             if bx == 2:
                 sys.stderr.buffer.write(bytes(self.mu.mem_read(ds * 16 + dx, cx)))
             return self.done(cx)
@@ -132,13 +154,41 @@ def main():
     mu.mem_write(0x21 * 4, (0x0500).to_bytes(2, "little") + (0).to_bytes(2, "little"))
     dos = Dos(mu, args)
     counts = collections.Counter()
+    code = open(program, "rb").read()
+    cycles = collections.Counter()  # dosbox's, by address
+    clock = {"left": SLICE, "slices": 0, "last": None, "free": False}
+
+    def charge(at, n):
+        cycles[at] += n
+        clock["left"] -= n
+        while clock["left"] <= 0:
+            clock["left"] += SLICE
+            clock["slices"] += 1
 
     def on_code(uc, address, size, data):
-        counts[address - BASE] += 1  # the stub of the vector counts as "?"
+        at = address - BASE
+        counts[at] += 1  # the stub of the vector counts as "?"
+        # A string instruction with a REP prefix comes here once for each
+        # of its bytes.
+        op = code[at - 0x100:at - 0x100 + 2] if 0x100 <= at < 0x100 + len(code) else b""
+        if len(op) == 2 and op[0] in (0xF2, 0xF3):
+            if clock["last"] != address:
+                clock["free"] = False
+            if not clock["free"]:
+                slices = clock["slices"]
+                charge(at, 1)
+                if op[1] in (0xA6, 0xA7, 0xAE, 0xAF) and clock["slices"] != slices:
+                    clock["free"] = True
+        else:
+            charge(at, 1)
+        clock["last"] = address
 
     def on_interrupt(uc, number, data):
         if number == 0x21:
+            dos.write_cycles = 0
             dos.call()
+            if dos.write_cycles:
+                charge(-1, dos.write_cycles)
         elif number == 0x20:
             uc.emu_stop()
 
@@ -157,6 +207,15 @@ def main():
     total = sum(by_routine.values())
     print("%s: %d instructions, exit status %s" % (os.path.basename(program), total, dos.status))
     for name, n in by_routine.most_common(25):
+        print("  %-24s %12d  %5.1f%%" % (name, n, 100.0 * n / total))
+    by_time = collections.Counter()
+    for at, n in cycles.items():
+        k = bisect.bisect_right(starts, at) - 1
+        by_time["(DOS writes)" if at < 0 else text[k][1] if k >= 0 else "?"] += n
+    total = sum(by_time.values())
+    print("under dosbox at %d cycles a millisecond: %.1f ms (%d cycles; %d DOS writes)" % (
+        SLICE, total / SLICE, total, dos.writes))
+    for name, n in by_time.most_common(25):
         print("  %-24s %12d  %5.1f%%" % (name, n, 100.0 * n / total))
 
 

@@ -77,6 +77,12 @@ start_memory_ok:
 	sub	cx,di
 	xor	ax,ax
 	cld
+	! The zeros of the data without initial values, a word at a time:
+	! the buffers are most of them.
+	shr	cx,1
+	rep
+	stosw
+	adc	cx,cx
 	rep
 	stosb
 #ifdef MEASURE_STACK

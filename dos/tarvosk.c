@@ -151,39 +151,73 @@ static void num_to_zen(unsigned long num)
     tail_length = p + 4 - tail;
 }
 
-/* The days of DOS's years in 16 bits: from 1 January 1980 to 1 January
- * of each year to 2107, its last, and today's among them when today
- * falls from 1981 on (so that a record's day 0 of January stays above
- * 0). A record dated in those years, its fields all digits, is judged
- * from them; any other through the long day numbers of nissuu(). */
+/* The days of DOS's years in 16 bits: a record dated from 1980 to 2107,
+ * its last, its fields all digits, is judged from the tables below, where
+ * today lies in those years too; any other through the long day numbers
+ * of nissuu(). */
 #define TABLE_FIRST 1980
 #define TABLE_LAST 2107
-static unsigned year_start[TABLE_LAST - TABLE_FIRST + 1];
-static unsigned today_1980;
-static int today_in_table;
-static unsigned within_16; /* within, or the most that 16 bits hold */
-static unsigned month_start[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-static int leap(unsigned y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+/* For the loop below, a record's day as days from today in 16 bits,
+ * from three tables and no arithmetic on the date but two additions.
+ * Each byte of a date's digits as its value, and any other byte as 150:
+ * the two of a field made one number by aad then come to 100 or more
+ * wherever either is not a digit (150 + 10t, 220 + u or 114), so that the
+ * range each field is held to tells them too. */
+static unsigned char digit_value[256];
+/* A year counted from March, so that a leap day is its last and each
+ * month starts the same number of days into it, leap year or not: the
+ * days before each month from 1 March (January and February those of the
+ * year before, 365 on), and where its year stands in march_year[], in
+ * bytes, for a year of the 2000s taken as its last two digits: a word for
+ * each year from 1979 on, so 42 for 2000, and one year less for January
+ * and February. */
+static unsigned march_days[12];
+static unsigned march_offset[12];
+/* For each year from March 1979 to March 2107, its 1 March less today, in
+ * days: with march_days[] and a day of up to 99 added, the days from
+ * today, those before today wrapped round to 65,000 and more. A year that
+ * ends, 99 days on, before today holds PAST_MARK in its place, above any
+ * count the loop reports, and so below 16 bits' wrap. */
+static unsigned march_year[TABLE_LAST - TABLE_FIRST + 2];
+#define PAST_MARK 0xC000
+/* 12, or 0 where today lies outside the table, so that every record is
+ * left to judge(). */
+unsigned fast_months;
+/* within, or less where no day of the table lies so far ahead: never as
+ * much as PAST_MARK. */
+unsigned fast_within;
 
-static unsigned days_1980(unsigned y, unsigned m, unsigned d)
+static void fill_day_tables(int y, int m, int d)
 {
-    return year_start[y - TABLE_FIRST] + month_start[m - 1] + (m > 2 && leap(y)) + d - 1;
-}
-
-static void make_day_table(int y, int m, int d)
-{
-    unsigned year, days = 0;
-    for (year = TABLE_FIRST; year <= TABLE_LAST; ++year) {
-        year_start[year - TABLE_FIRST] = days;
-        days += leap(year) ? 366 : 365;
+    static char days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    unsigned i, before = 0, today, march, start;
+    memset(digit_value, 150, sizeof digit_value);
+    for (i = 0; i < 10; ++i) digit_value['0' + i] = (unsigned char)i;
+    for (i = 0; i < 12; ++i) {
+        march_days[i] = i < 2 ? 365 + before : before;
+        march_offset[i] = i < 2 ? 40 : 42;
+        before += days[i];
     }
-    today_in_table = y > TABLE_FIRST && y <= TABLE_LAST;
-    if (today_in_table) today_1980 = days_1980(y, m, d);
-    within_16 = within > 0xFFFFL ? 0xFFFF : (unsigned)within;
+    if (y < TABLE_FIRST || y > TABLE_LAST) return;
+    /* Today from 31 December 1979, the day 0 of January 1980; every
+     * fourth year of the table a leap year, but 2100. */
+    for (i = TABLE_FIRST, start = 0; i < (unsigned)y; ++i) start += i % 4 || i == 2100 ? 365 : 366;
+    today = start + march_days[m - 1] + d;
+    if (m <= 2)
+        today -= 365;
+    else if (y % 4 == 0 && y != 2100)
+        ++today;
+    /* 1 March of each year from 1979 on, from 31 December 1979 (of 1979,
+     * before 0) */
+    march_year[0] = today <= 365 + 31 + 99 - 365 ? 0 - 365 - today : PAST_MARK;
+    for (i = 1, start = 0; i < sizeof march_year / sizeof *march_year; ++i) {
+        march = start + ((TABLE_FIRST + i - 1) % 4 == 0 && TABLE_FIRST + i - 1 != 2100);
+        march_year[i] = march + 365 + 31 + 99 < today ? PAST_MARK : march - today;
+        start = march + 365;
+    }
+    fast_within = within < PAST_MARK - 1 ? (unsigned)within : PAST_MARK - 1;
+    fast_months = 12;
 }
 
 /* The report line's start and its end in tail for a record due da days
@@ -218,14 +252,14 @@ static int judge(const char *p)
     int syear, smonth, sday;
     unsigned y, m, days;
     long da;
-    if (today_in_table && DIGIT(p[0]) && DIGIT(p[1]) && DIGIT(p[2]) && DIGIT(p[3]) && DIGIT(p[5]) && DIGIT(p[6]) &&
+    if (fast_months && DIGIT(p[0]) && DIGIT(p[1]) && DIGIT(p[2]) && DIGIT(p[3]) && DIGIT(p[5]) && DIGIT(p[6]) &&
         DIGIT(p[8]) && DIGIT(p[9])) {
         y = ((p[0] - '0') * 10 + (p[1] - '0')) * 100 + (p[2] - '0') * 10 + (p[3] - '0');
         m = (p[5] - '0') * 10 + (p[6] - '0');
-        if (y > TABLE_FIRST && y <= TABLE_LAST && m >= 1 && m <= 12) {
-            days = days_1980(y, m, (p[8] - '0') * 10 + (p[9] - '0'));
-            if (days < today_1980 || days - today_1980 > within_16) return 0;
-            report(p, (unsigned long)(days - today_1980));
+        if (y >= TABLE_FIRST && y <= TABLE_LAST && m >= 1 && m <= 12) {
+            days = march_year[y - TABLE_FIRST + (m > 2)] + march_days[m - 1] + (p[8] - '0') * 10 + (p[9] - '0');
+            if (days > fast_within) return 0;
+            report(p, (unsigned long)days);
             return 1;
         }
     }
@@ -247,51 +281,40 @@ static void end_report_line(void)
     out_bytes(tail, tail_length);
 }
 
-/* For the loop below, the days before each month of a common year and
- * then of a leap year, and today's day as year_start[] and these count
- * it, but from 31 December 1979, so that a record's day 0 of January 1980
- * is day 0: from 1980 to 2107 with today among them. */
-static unsigned month_days[24];
-static unsigned today16;
-static unsigned fast_years; /* the table's years, or 0 where today lies outside them */
-
-static void fill_day_tables(int y, int m, int d)
-{
-    int i;
-    for (i = 1; i < 12; ++i) {
-        month_days[i] = month_days[i - 1] + days_in_month(1981, i);
-        month_days[12 + i] = month_days[11 + i] + days_in_month(1980, i);
-    }
-    if (y >= TABLE_FIRST && y <= TABLE_LAST) {
-        today16 = year_start[y - TABLE_FIRST] + month_days[m - 1 + (leap(y) ? 12 : 0)] + d;
-        fast_years = TABLE_LAST - TABLE_FIRST + 1;
-    }
-}
-
 /* The tails of a report line, as judge() and num_to_zen() make them, for
  * the loop below: the three labels, and the words around a count. */
 static char *label_at[3];
 static unsigned label_length[3];
 static char zen_space[] = T_ZEN_SPACE;
 static char before_count[] = T_BEFORE_COUNT " "; /* and the count's space */
-static unsigned before_count_length;
+/* copied as words */
+typedef char before_count_is_words[(sizeof before_count - 1) % 2 ? -1 : 1];
+unsigned before_count_words = (sizeof before_count - 1) / 2;
 static char zen_pairs[100][4]; /* 00 to 99 */
-static char after_count[] = T_AFTER_COUNT;
+static char *pair_at[100];
+static char count_end[] = T_AFTER_COUNT "\r\n";
+typedef char count_end_is_two_words[sizeof count_end - 1 == 4 ? 1 : -1];
+unsigned hundred = 100, ten_thousand = 10000;
 
 static void fill_labels(void)
 {
-    static char labels[3][32];
-    int i;
+    static char labels[3][sizeof T_BEFORE_LABEL + 16];
+    char *pair = zen_pairs[0];
+    int i, t, u;
     for (i = 0; i < 3; ++i) {
         strcpy(labels[i], T_BEFORE_LABEL);
         strcat(labels[i], mes[i]);
         label_at[i] = labels[i];
         label_length[i] = strlen(labels[i]);
     }
-    before_count_length = strlen(before_count);
-    for (i = 0; i < 100; ++i) {
-        memcpy(zen_pairs[i], zen_digits + i / 10 * 2, 2);
-        memcpy(zen_pairs[i] + 2, zen_digits + i % 10 * 2, 2);
+    for (i = 0, t = 0; t < 20; t += 2) {
+        for (u = 0; u < 20; u += 2, pair += 4) {
+            pair[0] = zen_digits[t];
+            pair[1] = zen_digits[t + 1];
+            pair[2] = zen_digits[u];
+            pair[3] = zen_digits[u + 1];
+            pair_at[i++] = pair;
+        }
     }
 }
 
@@ -305,10 +328,18 @@ static void fill_labels(void)
  * the scan would put it there. Counts the LFs passed in skipped. Stops at
  * a line start whose byte 17 lies at end or beyond, or that has no LF
  * before end, or at a marked record it leaves to the scan; there, when the
- * record's line waits only for the buffer to be written, with fast_full 1.
+ * record's line waits only for the buffer to be written, with fast_full 1,
+ * and where it is a line not marked with no LF before end, so that the scan
+ * need not look for it again, with fast_open 1. A marked record's LF is
+ * looked for from byte 10 on: bytes 0 to 9, the date's eight digits and
+ * its two separators, are held to be no LF before its line is passed or
+ * reported.
  * char *fast_lines(char *p, char *end) */
 unsigned skipped;
 int fast_full;
+int fast_open; /* 1: stopped at a line not marked that has no LF before end */
+char *fast_end, *fast_last; /* end, and end less 17: a line start below it has its byte 17 */
+char *fast_out, *fast_out_end; /* where a report line goes, and the room's end */
 #asm
 export _fast_lines
 _fast_lines:
@@ -317,53 +348,155 @@ _fast_lines:
 	push	di
 	push	si
 	mov	di,4[bp]
-	mov	bp,6[bp]	! the end, from here on
+	mov	ax,6[bp]
+	mov	[_fast_end],ax
+	sub	ax,*$11
+	mov	[_fast_last],ax
+	mov	ax,[_out_used]
+	add	ax,#_out_buf
+	mov	[_fast_out],ax
+	mov	ax,#_out_buf+OUT_SIZE-48	! less the longest tail
+	mov	[_fast_out_end],ax
 	push	ds
 	pop	es
 	cld
-	jmp	fast_next
-	! The ends, here where the short jumps of the 8086 reach them.
+	mov	bx,#_digit_value	! for xlat, all the way
+	br	fast_next
 fast_stop:
 	mov	di,si
 fast_done:
+	mov	ax,[_fast_out]
+	sub	ax,#_out_buf
+	mov	[_out_used],ax
 	mov	ax,si
 	pop	si
 	pop	di
 	pop	bp
 	ret
+fast_plain_lf:
+	mov	al,*10
+	! Lines not marked, with AL kept at LF.
+fast_plain:
+	mov	cx,[_fast_end]
+	sub	cx,di
+	repne
+	scasb
+	jne	fast_open
+	inc	word ptr [_skipped]
+	mov	si,di
+	cmp	di,[_fast_last]
+	jae	fast_done
+	cmp	byte ptr $11[di],*$2A
+	jne	fast_plain
+	jmp	fast_marked
+fast_open:
+	mov	word ptr [_fast_open],*1
+	jmp	fast_done
 fast_passed:
 	inc	word ptr [_skipped]
 fast_next:
 	mov	si,di
-	lea	cx,$11[di]
-	cmp	cx,bp
+	cmp	di,[_fast_last]
 	jae	fast_done
-	mov	al,*10
-	mov	cx,bp
-	sub	cx,di
 	cmp	byte ptr $11[di],*$2A
-	je	fast_marked
-	repne
-	scasb
-	jne	fast_done
-	inc	word ptr [_skipped]
-	jmp	fast_next
+	jne	fast_plain_lf
 fast_marked:
+	! The LF, looked for past the date's digits: where they are digits,
+	! and bytes 4 and 7 no LF, it is the line's first.
+	lea	di,10[si]
+	mov	al,*10
+	mov	cx,[_fast_end]
+	sub	cx,di
 	repne
 	scasb
 	jne	fast_done
-	! DI is past the LF. An LF before the marker's place ends a line
-	! that is not marked.
-	lea	ax,$11[si]
-	cmp	di,ax
-	jbe	fast_passed
-	! No NUL in the line: in_nul, searched again from here if behind.
+	! The year: the last two digits, then the century, 19, 20 or 21 in
+	! any year of the table, each compared as a word. AX becomes the
+	! year less 2000.
+	mov	ax,2[si]
+	xlat
+	xchg	al,ah
+	xlat
+	aad
+	cmp	word ptr [si],#$3032	! 20
+	jne	fast_not_20
+	cmp	ax,*100
+	jae	fast_done
+fast_century:
+	mov	cx,ax
+	! The month, 1 to 12; the scan tells of any other.
+	mov	ax,5[si]
+	xlat
+	xchg	al,ah
+	xlat
+	aad
+	dec	ax
+	cmp	ax,[_fast_months]
+	jae	fast_stop_3
+	mov	bp,ax
+	shl	bp,1
+	! The day, 00 to 99, and the days from today.
+	mov	ax,8[si]
+	xlat
+	xchg	al,ah
+	xlat
+	aad
+	cmp	ax,*99
+	ja	fast_stop_3
+	add	ax,_march_days[bp]
+	shl	cx,1
+	add	cx,_march_offset[bp]
+	mov	bp,cx
+	add	ax,_march_year[bp]
+	cmp	byte ptr 4[si],*10
+	je	fast_first_lf
+	cmp	byte ptr 7[si],*10
+	je	fast_first_lf
+	cmp	ax,[_fast_within]
+	jbe	fast_due
+	br	fast_passed
+	! Out of the way of the common path, and within the reach of its
+	! short jumps.
+fast_first_lf:
+	! An LF in byte 4 or 7: passed to it.
+	mov	di,si
+	mov	al,*10
+	mov	cx,[_fast_end]
+	sub	cx,di
+	repne
+	scasb
+	jne	fast_stop_3
+	br	fast_passed
+	! The centuries other than 20: AX the year less 2000, for
+	! march_offset[].
+fast_not_20:
+	cmp	ax,*100
+	jae	fast_stop_3
+	cmp	word ptr [si],#$3931	! 19
+	jne	fast_not_19
+	cmp	ax,*80
+	jb	fast_stop_3
+	sub	ax,*100
+	br	fast_century
+fast_not_19:
+	cmp	word ptr [si],#$3132	! 21
+	jne	fast_stop_3
+	cmp	ax,*8	! 2107, the last year of the table
+	jae	fast_stop_3
+	add	ax,*100
+	br	fast_century
+fast_stop_3:
+	br	fast_stop
+fast_passed_3:
+	br	fast_passed
+fast_nul:
+	push	ax
 	mov	ax,[_in_nul]
 	cmp	ax,si
-	jae	fast_nul_known
-	mov	dx,di
+	jae	fast_nul_in
+	push	di
 	mov	di,si
-	mov	cx,bp
+	mov	cx,[_fast_end]
 	sub	cx,si
 	xor	al,al
 	repne
@@ -371,232 +504,137 @@ fast_marked:
 	jne	fast_nul_none
 	dec	di
 fast_nul_none:
+	mov	[_in_nul],di
 	mov	ax,di
-	mov	[_in_nul],ax
-	mov	di,dx
-fast_nul_known:
-	inc	ax
+	pop	di
 	cmp	ax,di
-	jae	fast_year
-	br	fast_stop
-fast_stop_1:
-	br	fast_stop
-	! The centuries other than 20, out of the way of the common one.
-fast_not_20:
-	cmp	cx,#$3931	! 19
-	jne	fast_not_19
-	sub	ax,*1980-1900
-	jmp	fast_century
-fast_not_19:
-	cmp	cx,#$3132	! 21
-	jne	fast_stop_1
-	add	ax,*2100-1980
-	jmp	fast_century
-fast_year:
-	! The year: its last two digits made a number by aad, then the
-	! century, which is 19, 20 or 21 in any year of the table: each
-	! compared as a word, with no multiplication; any other, digits or
-	! not, is no year of the table.
-	mov	ax,2[si]
-	sub	ax,#$3030
-	cmp	al,*9
-	ja	fast_stop_1
-	cmp	ah,*9
-	ja	fast_stop_1
-	xchg	al,ah
-	aad
-	mov	cx,[si]
-	cmp	cx,#$3032	! 20
-	jne	fast_not_20
-	add	ax,*2000-1980	! TABLE_FIRST
-fast_century:
-	mov	cx,ax
-	cmp	cx,[_fast_years]
-	jae	fast_stop_1
-	! The month, 1 to 12; the scan tells of any other.
-	mov	ax,5[si]
-	sub	ax,#$3030
-	cmp	al,*9
-	ja	fast_stop_1
-	cmp	ah,*9
-	ja	fast_stop_1
-	xchg	al,ah
-	aad
-	dec	ax
-	cmp	ax,*11
-	ja	fast_stop_1
-	mov	bx,cx
-	shl	bx,*1
-	mov	dx,_year_start[bx]
-	mov	bx,ax
-	shl	bx,*1
-	! A leap year: every fourth from 1980, but for 2100.
-	test	cl,*3
-	jnz	fast_month
-	cmp	cx,*120
-	je	fast_month
-	add	bx,*24
-fast_month:
-	add	dx,_month_days[bx]
-	jmp	fast_day
-fast_stop_2:
-	br	fast_stop
-fast_passed_2:
-	br	fast_passed
-fast_day:
-	mov	ax,8[si]
-	sub	ax,#$3030
-	cmp	al,*9
-	ja	fast_stop_2
-	cmp	ah,*9
-	ja	fast_stop_2
-	xchg	al,ah
-	aad
-	add	dx,ax
-	! The days ahead: none before today, none past within.
-	sub	dx,[_today16]
-	jb	fast_passed_2
-	cmp	dx,[_within_16]
-	ja	fast_passed_2
-	! The text: from byte 18 up to the LF, less the CR of a CR LF.
-	! (Before an empty text stands the marker, not a CR.)
-	lea	cx,-1[di]
+	jb	fast_nul_in
+	pop	ax
+	jmp	fast_nul_known
+fast_nul_in:
+	pop	ax
+	jmp	fast_stop_3
+fast_no_room:
+	xchg	di,[_fast_out]
+	cmp	cx,#OUT_SIZE-48
+	ja	fast_stop_3
+	mov	word ptr [_fast_full],*1
+	jmp	fast_stop_3
+fast_due:
+	! No NUL in the line: in_nul, searched again from the line start if
+	! it lies before it.
+	cmp	[_in_nul],di
+	jb	fast_nul
+fast_nul_known:
+	! The text: from byte 18 up to the LF, less the CR of a CR LF; an
+	! LF before byte 18 ends a line that is no record. (Before an empty
+	! text stands the marker, not a CR.)
+	lea	cx,-$13[di]
+	sub	cx,si
+	jb	fast_passed_3
 	cmp	byte ptr -2[di],*13
 	jne	fast_text
 	dec	cx
 fast_text:
-	lea	ax,$12[si]
-	sub	cx,ax
 	! Room for MM/DD, the text, the longest tail and CR LF.
-	mov	bx,[_out_used]
-	mov	ax,cx
-	add	ax,bx
-	add	ax,*48
-	cmp	ax,#8192	! OUT_SIZE
-	jbe	fast_room
-	cmp	cx,#8192-48
-	ja	fast_stop_2
-	mov	word ptr [_fast_full],*1
-	jmp	fast_stop_2
-fast_room:
-	push	di
-	lea	di,_out_buf[bx]
-	mov	ax,5[si]
-	stosw
-	mov	al,*$2F
-	stosb
-	mov	ax,8[si]
-	stosw
-	mov	al,*$20
-	stosb
-	add	si,*18
-	shr	cx,*1
+	xchg	di,[_fast_out]
+	mov	bp,di
+	add	bp,cx
+	cmp	bp,[_fast_out_end]
+	ja	fast_no_room
+	! MM/DD and a space: bytes 5 to 10, their two separators made so.
+	add	si,*5
+	movsw
+	movsw
+	movsw
+	mov	byte ptr -4[di],*$2F
+	mov	byte ptr -1[di],*$20
+	add	si,*7
+	shr	cx,1
 	rep
 	movsw
-	adc	cx,cx
-	rep
+	jnc	fast_even
 	movsb
-	cmp	dx,*2
-	ja	fast_count
-	mov	bx,dx
-	shl	bx,*1
-	mov	si,_label_at[bx]
-	mov	cx,_label_length[bx]
-	rep
-	movsb
-	br	fast_crlf
-fast_count:
+fast_even:
 	mov	si,#_before_count
-	mov	cx,[_before_count_length]
-	shr	cx,*1
+	mov	cx,[_before_count_words]
+	cmp	ax,#10000
+	jae	fast_five
+	cmp	ax,#1000
+	jb	fast_small
+	! Four digits: two pairs of a division by 100.
 	rep
 	movsw
-	adc	cx,cx
-	rep
-	movsb
-	! The count in full-width digits: up to three parts of a 16-bit
-	! division by 100, the first of one digit or two, the others of
-	! two each; a full-width space before a single digit.
-	mov	ax,dx
-	mov	bx,*100
 	xor	dx,dx
-	div	bx
-	test	ax,ax
-	jnz	fast_hundreds
-	cmp	dx,*10
-	jae	fast_last_pair
-	mov	ax,[_zen_space]
-	stosw
-	mov	si,dx
-	shl	si,*1
-	mov	ax,_zen_digits[si]
-	stosw
-	jmp	fast_count_end
-fast_hundreds:
-	! Below 10000, the hundreds are one digit or a pair: no second
-	! division.
-	cmp	ax,*10
-	jae	fast_thousands
+	div	word ptr [_hundred]
+fast_pairs:
 	mov	si,ax
-	shl	si,*1
-	mov	ax,_zen_digits[si]
-	stosw
-	jmp	fast_last_pair
-fast_thousands:
-	cmp	ax,*100
-	jae	fast_ten_thousands
-	mov	si,ax
-	shl	si,*1
-	shl	si,*1
-	add	si,#_zen_pairs
+	shl	si,1
+	mov	si,_pair_at[si]
 	movsw
 	movsw
-	jmp	fast_last_pair
-fast_ten_thousands:
-	mov	cx,dx
-	xor	dx,dx
-	div	bx
-	test	ax,ax
-	jz	fast_first_of_two
-	! ax, a single digit, then dx and cx as pairs.
-	mov	si,ax
-	shl	si,*1
-	mov	ax,_zen_digits[si]
-	stosw
-	jmp	fast_pair_dx
-fast_first_of_two:
-	cmp	dx,*10
-	jae	fast_pair_dx
-	mov	si,dx
-	shl	si,*1
-	mov	ax,_zen_digits[si]
-	stosw
-	jmp	fast_pair_cx
-fast_pair_dx:
-	mov	si,dx
-	shl	si,*1
-	shl	si,*1
-	add	si,#_zen_pairs
-	movsw
-	movsw
-fast_pair_cx:
-	mov	dx,cx
 fast_last_pair:
 	mov	si,dx
-	shl	si,*1
-	shl	si,*1
-	add	si,#_zen_pairs
+	shl	si,1
+	mov	si,_pair_at[si]
 	movsw
 	movsw
 fast_count_end:
-	mov	ax,[_after_count]
+	mov	si,#_count_end
+	movsw
+	movsw
+	xchg	di,[_fast_out]
+	br	fast_passed
+	! Five digits: one of a division by 10000, then two pairs.
+fast_five:
+	rep
+	movsw
+	xor	dx,dx
+	div	word ptr [_ten_thousand]
+	mov	si,ax
+	shl	si,1
+	mov	ax,_zen_digits[si]
 	stosw
-fast_crlf:
+	xchg	ax,dx
+	cwd
+	div	word ptr [_hundred]
+	jmp	fast_pairs
+	! Below 1000: a label for 0 to 2, a full-width space before a
+	! single digit, a single digit before the pair of 100 to 999.
+fast_small:
+	cmp	ax,*2
+	jbe	fast_label
+	rep
+	movsw
+	cmp	ax,*10
+	jb	fast_one
+	xor	dx,dx
+	div	word ptr [_hundred]
+	test	ax,ax
+	jz	fast_last_pair
+	mov	si,ax
+	shl	si,1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_last_pair
+fast_one:
+	mov	si,ax
+	mov	ax,[_zen_space]
+	stosw
+	shl	si,1
+	mov	ax,_zen_digits[si]
+	stosw
+	jmp	fast_count_end
+fast_label:
+	mov	si,ax
+	shl	si,1
+	mov	cx,_label_length[si]
+	mov	si,_label_at[si]
+	rep
+	movsb
 	mov	ax,#$0A0D
 	stosw
-	sub	di,#_out_buf
-	mov	[_out_used],di
-	pop	di
+	xchg	di,[_fast_out]
 	br	fast_passed
 #endasm
 char *fast_lines();
@@ -630,16 +668,22 @@ static void scan(void)
             lf = fast_lines(p, in_buf + in_len);
             lines += skipped;
             skipped = 0;
-            if (lf != p || fast_full) {
+            if (fast_full) {
                 /* A record that waits for room goes after the write. */
-                if (fast_full) out_flush();
+                out_flush();
                 fast_full = 0;
                 pos = lf - in_buf;
                 continue;
             }
+            if (lf != p) {
+                pos = lf - in_buf;
+                if (!fast_open) continue;
+                p = lf;
+            }
         }
         avail = in_len - pos;
-        lf = memchr(p, '\n', avail);
+        lf = fast_open ? 0 : memchr(p, '\n', avail);
+        fast_open = 0;
         n = lf ? (unsigned)(lf - p) : avail;
         switch (state) {
         case AT_START:
@@ -747,7 +791,6 @@ int main(int argc, char **argv)
         return 1;
     }
     today = nissuu(y, m, d);
-    make_day_table(y, m, d);
     fill_day_tables(y, m, d);
     fill_labels();
     e = open_input(line.file);

@@ -15,7 +15,10 @@ each):
   costs a whole slice;
 - a DOS write costs about 1950 cycles from 1 KB up, whatever its size (27
   for 2 bytes, 250 for 64, 860 for 256, 1240 for 512), where a read costs
-  next to nothing.
+  next to nothing. That was measured for writes back to back, and for 4 KB
+  writes with 2 ms of work between them (2300 cycles); but 13 writes fewer
+  of QORIVEN's 98 on 5000-byte lines showed no change in dosbox's time, so
+  this part of the model is the least sure.
 
     bench/dos_profile.py build/dos/TARVOSK.COM -q --today=2026-01-01 SCHED.DAT
 

@@ -232,7 +232,8 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
     // are passed over first, in fewer steps than judging takes, with no
     // branch on which they are: the rest are judged in order. Where fewer
     // than half come to nothing, the look costs more than it spares, and
-    // it pauses for some batches.
+    // it pauses for some batches; looked at eight at a time, it still pays
+    // where a quarter do.
     std::array<std::size_t, batch> judged;
     if (sifting_paused_ > 0) {
         --sifting_paused_;
@@ -245,7 +246,7 @@ void Countdown::judge_lines(std::string_view chunk, std::span<const std::size_t>
             judged[left] = lf;
             left += !comes_to_nothing(chunk.data() + lf + 1, long_past_);
         }
-        if (2 * left > lfs.size()) sifting_paused_ = 16;
+        if (done > 0 ? 4 * left > 3 * lfs.size() : 2 * left > lfs.size()) sifting_paused_ = 16;
         lfs = {judged.data(), left};
     }
     std::size_t k = 0;

@@ -13,12 +13,13 @@ each):
   cost: a search of a whole 16 KB block costs what is left of the slice,
   3000 cycles at most, however long it is, and a second one right after it
   costs a whole slice;
-- a DOS write costs about 1950 cycles from 1 KB up, whatever its size (27
-  for 2 bytes, 250 for 64, 860 for 256, 1240 for 512), where a read costs
-  next to nothing. That was measured for writes back to back, and for 4 KB
-  writes with 2 ms of work between them (2300 cycles); but 13 writes fewer
-  of QORIVEN's 98 on 5000-byte lines showed no change in dosbox's time, so
-  this part of the model is the least sure.
+- a DOS call that moves data takes time of its own, beside the cycles,
+  about as much whatever its size: a read of bytes not just read 0.55 to
+  0.63 ms (16 KB to 2 KB; the same 16 KB read again after a seek back
+  takes nothing, which this model does not tell apart), a write 0.64 ms
+  from 1 KB up (9 us for 2 bytes, 84 for 64, 287 for 256, 413 for 512).
+With these, the model comes within 2 % of dosbox's own time for QORIVEN
+on 200-byte and on 100 KB lines, within 10 % for the line count.
 
     bench/dos_profile.py build/dos/TARVOSK.COM -q --today=2026-01-01 SCHED.DAT
 
@@ -35,9 +36,10 @@ from unicorn import x86_const as r
 SEG = 0x1000  # the PSP's segment
 BASE = SEG * 16
 SLICE = 3000  # dosbox's cycles a millisecond
-# What dosbox takes for a DOS write of so many bytes, in cycles, between
-# these points as a line.
-WRITE_CYCLES = [(0, 0), (2, 27), (16, 75), (64, 250), (256, 860), (512, 1240), (1024, 1900), (65535, 1950)]
+# The time of its own that dosbox takes for a DOS write of so many bytes,
+# in microseconds, between these points as a line, and for a read.
+WRITE_US = [(0, 0), (2, 9), (16, 25), (64, 84), (256, 287), (512, 413), (1024, 635), (65535, 645)]
+READ_US = 580
 
 
 def load_map(path):
@@ -58,8 +60,8 @@ class Dos:
         mu.mem_write(BASE + 2, (0xA000).to_bytes(2, "little"))  # the top of memory
         mu.mem_write(BASE + 0x2C, (0).to_bytes(2, "little"))  # no environment
         self.status = None
-        self.write_cycles = 0  # what dosbox takes for the last DOS call
-        self.writes = 0
+        self.call_us = 0  # dosbox's own time for the reads and writes
+        self.writes = self.reads = 0
 
     def reg(self, name):
         return self.mu.reg_read(getattr(r, "UC_X86_REG_" + name))
@@ -114,13 +116,16 @@ class Dos:
             if bx not in self.files:
                 return self.done(0)
             data = self.files[bx].read(cx)
+            if data:
+                self.reads += 1
+                self.call_us += READ_US
             self.mu.mem_write(ds * 16 + dx, data)
             return self.done(len(data))
         if ah == 0x40:
             self.writes += 1
-            for (a, ca), (b, cb) in zip(WRITE_CYCLES, WRITE_CYCLES[1:]):
+            for (a, ua), (b, ub) in zip(WRITE_US, WRITE_US[1:]):
                 if cx <= b:
-                    self.write_cycles = ca + (cb - ca) * (cx - a) // (b - a)
+                    self.call_us += ua + (ub - ua) * (cx - a) // (b - a)
                     break
             if bx == 2:
                 sys.stderr.buffer.write(bytes(self.mu.mem_read(ds * 16 + dx, cx)))
@@ -188,10 +193,7 @@ def main():
 
     def on_interrupt(uc, number, data):
         if number == 0x21:
-            dos.write_cycles = 0
             dos.call()
-            if dos.write_cycles:
-                charge(-1, dos.write_cycles)
         elif number == 0x20:
             uc.emu_stop()
 
@@ -211,15 +213,16 @@ def main():
     print("%s: %d instructions, exit status %s" % (os.path.basename(program), total, dos.status))
     for name, n in by_routine.most_common(25):
         print("  %-24s %12d  %5.1f%%" % (name, n, 100.0 * n / total))
-    by_time = collections.Counter()
+    by_time = collections.Counter()  # in microseconds
     for at, n in cycles.items():
         k = bisect.bisect_right(starts, at) - 1
-        by_time["(DOS writes)" if at < 0 else text[k][1] if k >= 0 else "?"] += n
+        by_time[text[k][1] if k >= 0 else "?"] += n * 1000.0 / SLICE
+    by_time["(DOS reads, writes)"] = dos.call_us
     total = sum(by_time.values())
-    print("under dosbox at %d cycles a millisecond: %.1f ms (%d cycles; %d DOS writes)" % (
-        SLICE, total / SLICE, total, dos.writes))
+    print("under dosbox at %d cycles a millisecond: %.1f ms (%d cycles, %d DOS reads and %d writes)" % (
+        SLICE, total / 1000, sum(cycles.values()), dos.reads, dos.writes))
     for name, n in by_time.most_common(25):
-        print("  %-24s %12d  %5.1f%%" % (name, n, 100.0 * n / total))
+        print("  %-24s %9.1f ms  %5.1f%%" % (name, n / 1000, 100.0 * n / total))
 
 
 if __name__ == "__main__":

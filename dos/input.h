@@ -8,10 +8,11 @@
 /* bcc's compiler takes no const: this header defines it away. */
 #include <features.h>
 
-/* QORIVEN's blocks are as large as its memory allows: what it pays for a
- * block, its whole-block searches and a DOS call, it pays fewer times. */
+/* QORIVEN's blocks are larger: what it pays for a block, its whole-block
+ * searches and a DOS call, it pays fewer times; 27 KB of them pays for its
+ * memory on lines longer than a block. */
 #ifdef QORIVEN
-#define IN_SIZE 19456
+#define IN_SIZE 27648
 #else
 #define IN_SIZE 16384
 #endif

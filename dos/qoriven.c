@@ -262,7 +262,7 @@ meet_enter_none:
 meet_enter:
 	mov	di,dx
 	mov	[_run_from],dx
-	mov	ax,#8192	! OUT_SIZE
+	mov	ax,#OUT_SIZE
 	sub	ax,[_out_used]
 	add	ax,dx
 	mov	[_run_room],ax
@@ -460,7 +460,7 @@ meet_copy:
 	mov	ax,cx
 	add	ax,bx
 	add	ax,[_out_used]
-	cmp	ax,#8192	! OUT_SIZE
+	cmp	ax,#OUT_SIZE
 	ja	meet_slow_dx
 	push	di
 	mov	di,[_out_used]
@@ -480,7 +480,7 @@ meet_written:
 	pop	di		! past the LF
 	mov	dx,di
 	mov	[_run_from],di
-	mov	ax,#8192	! OUT_SIZE
+	mov	ax,#OUT_SIZE
 	sub	ax,[_out_used]
 	add	ax,di
 	mov	[_run_room],ax
@@ -776,7 +776,7 @@ clean_flush:
 	movsb
 	mov	dx,ax
 	mov	[_run_from],ax
-	mov	cx,#8192	! OUT_SIZE
+	mov	cx,#OUT_SIZE
 	sub	cx,[_out_used]
 	add	cx,ax
 	mov	[_run_room],cx

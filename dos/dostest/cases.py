@@ -357,19 +357,22 @@ def dos_machine_cases():
                               note="a tail of %d bytes" % length))
 
     # Before anything is read: DOS 2, and too little memory for the
-    # program's block (the runner leaves that much free).
+    # program's block (the runner leaves that much free): each tool's
+    # refusals, the last just below what it asks for, and then enough.
+    memory = {"tarvosk": ((20, 37, 40), 52), "qoriven": ((20, 37, 40, 52, 59), 60)}
     for tool in ("tarvosk", "qoriven"):
+        too_little, enough = memory[tool]
         kept = {"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]}
         for args in (["-q", "-o", "M/MEMO.DAT", "S.DAT"], ["S.DAT"], ["--version"]):
             cases.append(Case("dos 2, memory", tool, args, dict(s), memos=memo, folder="M", old_dos=True,
                               expect=lambda r, t=tool: (b"", told(t, "dos_too_old"), 1), expect_files=kept,
                               note="under DOS 2.11"))
-        for kb in (20, 37, 40):
+        for kb in too_little:
             cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo,
                               folder="M", fault="M %d" % kb, expect=lambda r, t=tool: (b"", told(t, "no_memory"), 1),
                               expect_files=kept, note="%d KB free" % kb))
         cases.append(Case("dos 2, memory", tool, ["-o", "M/MEMO.DAT", "S.DAT"], dict(s), memos=memo, folder="M",
-                          fault="M 52", note="52 KB free"))
+                          fault="M %d" % enough, note="%d KB free" % enough))
     return cases
 
 

@@ -27,13 +27,11 @@ char *decimal(unsigned long n);
  * buffer. out_ok turns 0 at the first write that fails; what follows is
  * dropped, and the scan stops soon after. */
 
-/* QORIVEN's is larger: a long meeting line's start, read again, goes out
- * through it, a read and a write for each buffer full. */
-#ifdef QORIVEN
+/* 12 KB: a DOS write costs about the same whatever its size. A long
+ * meeting line's start, read again, goes out through QORIVEN's, a read and
+ * a write for each buffer full; TARVOSK's report lines go out in fewer
+ * calls. */
 #define OUT_SIZE 12288
-#else
-#define OUT_SIZE 8192
-#endif
 extern int out_handle;
 extern int out_ok;
 extern int out_error; /* why the first write failed, as dos_write_all says */

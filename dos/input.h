@@ -8,13 +8,14 @@
 /* bcc's compiler takes no const: this header defines it away. */
 #include <features.h>
 
-/* QORIVEN's blocks are larger: what it pays for a block, its whole-block
- * searches and a DOS call, it pays fewer times; 27 KB of them pays for its
- * memory on lines longer than a block. */
+/* Each tool's blocks are larger than 16 KB: what it pays for a block, its
+ * whole-block searches and a DOS call, it pays fewer times. 27 KB of them
+ * pays for QORIVEN's memory on lines longer than a block; TARVOSK's 18 KB
+ * leave room for its tables within 56 KB. */
 #ifdef QORIVEN
 #define IN_SIZE 27648
 #else
-#define IN_SIZE 16384
+#define IN_SIZE 18432
 #endif
 #define IN_BLOCK 4096 /* a read asks for at least this much */
 

@@ -163,7 +163,12 @@ static void num_to_zen(unsigned long num)
  * Each byte of a date's digits as its value, and any other byte as 150:
  * the two of a field made one number by aad then come to 100 or more
  * wherever either is not a digit (150 + 10t, 220 + u or 114), so that the
- * range each field is held to tells them too. */
+ * range each field is held to tells them too. The year's and the month's
+ * ranges are held by the tables themselves: every value aad can make
+ * (0 to 240 of them) has its place, and a year or a month that is none
+ * leads to BAD_MARK in march_year[], which the loop tells from a count
+ * only on its way past a record that is not due. */
+#define FIELD_VALUES 241
 static unsigned char digit_value[256];
 /* A year counted from March, so that a leap day is its last and each
  * month starts the same number of days into it, leap year or not: the
@@ -172,15 +177,23 @@ static unsigned char digit_value[256];
  * bytes, for a year of the 2000s taken as its last two digits: a word for
  * each year from 1979 on, so 42 for 2000, and one year less for January
  * and February. */
-static unsigned march_days[12];
-static unsigned march_offset[12];
+static unsigned march_days[FIELD_VALUES];
+static unsigned march_offset[FIELD_VALUES];
 /* For each year from March 1979 to March 2107, its 1 March less today, in
  * days: with march_days[] and a day of up to 99 added, the days from
  * today, those before today wrapped round to 65,000 and more. A year that
  * ends, 99 days on, before today holds PAST_MARK in its place, above any
  * count the loop reports, and so below 16 bits' wrap. */
-static unsigned march_year[TABLE_LAST - TABLE_FIRST + 2];
+#define YEARS (TABLE_LAST - TABLE_FIRST + 2)
+/* After the years, BAD_MARK: where a year of the 2000s that is no number
+ * (114 to 240) leads, and where every month that is none does, from any
+ * year the loop takes (1980 to 2107, 20 words before its 2000). */
+#define BAD_MONTH_AT (YEARS + 20)
+static unsigned march_year[BAD_MONTH_AT + FIELD_VALUES];
 #define PAST_MARK 0xC000
+/* Its sums (up to 425 + 99 added) lie above PAST_MARK's and below those
+ * of the days before today in today's own year (-495 on). */
+#define BAD_MARK 0xD000
 /* 12, or 0 where today lies outside the table, so that every record is
  * left to judge(). */
 unsigned fast_months;
@@ -194,16 +207,18 @@ static void fill_day_tables(int y, int m, int d)
     unsigned i, before = 0, today, march, start;
     memset(digit_value, 150, sizeof digit_value);
     for (i = 0; i < 10; ++i) digit_value['0' + i] = (unsigned char)i;
+    for (i = 0; i < FIELD_VALUES; ++i) march_offset[i] = BAD_MONTH_AT * 2;
+    for (i = 0; i < sizeof march_year / sizeof *march_year; ++i) march_year[i] = BAD_MARK;
     for (i = 0; i < 12; ++i) {
-        march_days[i] = i < 2 ? 365 + before : before;
-        march_offset[i] = i < 2 ? 40 : 42;
+        march_days[i + 1] = i < 2 ? 365 + before : before;
+        march_offset[i + 1] = i < 2 ? 40 : 42;
         before += days[i];
     }
     if (y < TABLE_FIRST || y > TABLE_LAST) return;
     /* Today from 31 December 1979, the day 0 of January 1980; every
      * fourth year of the table a leap year, but 2100. */
     for (i = TABLE_FIRST, start = 0; i < (unsigned)y; ++i) start += i % 4 || i == 2100 ? 365 : 366;
-    today = start + march_days[m - 1] + d;
+    today = start + march_days[m] + d;
     if (m <= 2)
         today -= 365;
     else if (y % 4 == 0 && y != 2100)
@@ -211,7 +226,7 @@ static void fill_day_tables(int y, int m, int d)
     /* 1 March of each year from 1979 on, from 31 December 1979 (of 1979,
      * before 0) */
     march_year[0] = today <= 365 + 31 + 99 - 365 ? 0 - 365 - today : PAST_MARK;
-    for (i = 1, start = 0; i < sizeof march_year / sizeof *march_year; ++i) {
+    for (i = 1, start = 0; i < YEARS; ++i) {
         march = start + ((TABLE_FIRST + i - 1) % 4 == 0 && TABLE_FIRST + i - 1 != 2100);
         march_year[i] = march + 365 + 31 + 99 < today ? PAST_MARK : march - today;
         start = march + 365;
@@ -257,7 +272,7 @@ static int judge(const char *p)
         y = ((p[0] - '0') * 10 + (p[1] - '0')) * 100 + (p[2] - '0') * 10 + (p[3] - '0');
         m = (p[5] - '0') * 10 + (p[6] - '0');
         if (y >= TABLE_FIRST && y <= TABLE_LAST && m >= 1 && m <= 12) {
-            days = march_year[y - TABLE_FIRST + (m > 2)] + march_days[m - 1] + (p[8] - '0') * 10 + (p[9] - '0');
+            days = march_year[y - TABLE_FIRST + (m > 2)] + march_days[m] + (p[8] - '0') * 10 + (p[9] - '0');
             if (days > fast_within) return 0;
             report(p, (unsigned long)days);
             return 1;
@@ -392,6 +407,17 @@ fast_plain:
 fast_open:
 	mov	word ptr [_fast_open],*1
 	jmp	fast_done
+	! Out of the way of the common path, and within the reach of its
+	! short jumps.
+fast_first_lf:
+	! An LF in byte 4 or 7: passed to it.
+	mov	di,si
+	mov	al,*10
+	mov	cx,[_fast_end]
+	sub	cx,di
+	repne
+	scasb
+	jne	fast_done
 fast_passed:
 	inc	word ptr [_skipped]
 fast_next:
@@ -420,19 +446,15 @@ fast_marked:
 	aad
 	cmp	word ptr [si],#$3032	! 20
 	jne	fast_not_20
-	cmp	ax,*100
-	jae	fast_done
 fast_century:
 	mov	cx,ax
-	! The month, 1 to 12; the scan tells of any other.
+	! The month: any but 1 to 12, and any year of the 2000s that is no
+	! number, lead to BAD_MARK.
 	mov	ax,5[si]
 	xlat
 	xchg	al,ah
 	xlat
 	aad
-	dec	ax
-	cmp	ax,[_fast_months]
-	jae	fast_stop_3
 	mov	bp,ax
 	shl	bp,1
 	! The day, 00 to 99, and the days from today.
@@ -454,19 +476,14 @@ fast_century:
 	je	fast_first_lf
 	cmp	ax,[_fast_within]
 	jbe	fast_due
+	! Not due, or BAD_MARK's, which the scan tells of.
+	cmp	ax,#BAD_MARK
+	jb	fast_passed_3
+	cmp	ax,#BAD_MARK+$1000
+	jb	fast_stop_3
 	br	fast_passed
 	! Out of the way of the common path, and within the reach of its
 	! short jumps.
-fast_first_lf:
-	! An LF in byte 4 or 7: passed to it.
-	mov	di,si
-	mov	al,*10
-	mov	cx,[_fast_end]
-	sub	cx,di
-	repne
-	scasb
-	jne	fast_stop_3
-	br	fast_passed
 	! The centuries other than 20: AX the year less 2000, for
 	! march_offset[].
 fast_not_20:

@@ -359,7 +359,7 @@ def dos_machine_cases():
     # Before anything is read: DOS 2, and too little memory for the
     # program's block (the runner leaves that much free): each tool's
     # refusals, the last just below what it asks for, and then enough.
-    memory = {"tarvosk": ((20, 37, 40), 52), "qoriven": ((20, 37, 40, 52, 59), 60)}
+    memory = {"tarvosk": ((20, 37, 40, 52, 55), 56), "qoriven": ((20, 37, 40, 52, 59), 60)}
     for tool in ("tarvosk", "qoriven"):
         too_little, enough = memory[tool]
         kept = {"M/MEMO.DAT": old, "M/": ["MEMO.DAT"]}

@@ -302,10 +302,13 @@ static char *label_at[3];
 static unsigned label_length[3];
 static char zen_space[] = T_ZEN_SPACE;
 static char before_count[] = T_BEFORE_COUNT " "; /* and the count's space */
-/* copied as words */
-typedef char before_count_is_words[(sizeof before_count - 1) % 2 ? -1 : 1];
-unsigned before_count_words = (sizeof before_count - 1) / 2;
-static char zen_pairs[100][4]; /* 00 to 99 */
+/* copied by six word moves, before the count is looked at: a label takes
+ * them back */
+typedef char before_count_is_six_words[sizeof before_count - 1 == 12 ? 1 : -1];
+unsigned before_count_bytes = sizeof before_count - 1;
+/* 00 to 99, each followed by what ends a count's line, so that the last
+ * pair brings it along */
+static char zen_pairs[100][8];
 static char *pair_at[100];
 static char count_end[] = T_AFTER_COUNT "\r\n";
 typedef char count_end_is_two_words[sizeof count_end - 1 == 4 ? 1 : -1];
@@ -323,11 +326,12 @@ static void fill_labels(void)
         label_length[i] = strlen(labels[i]);
     }
     for (i = 0, t = 0; t < 20; t += 2) {
-        for (u = 0; u < 20; u += 2, pair += 4) {
+        for (u = 0; u < 20; u += 2, pair += 8) {
             pair[0] = zen_digits[t];
             pair[1] = zen_digits[t + 1];
             pair[2] = zen_digits[u];
             pair[3] = zen_digits[u + 1];
+            memcpy(pair + 4, count_end, 4);
             pair_at[i++] = pair;
         }
     }
@@ -354,7 +358,10 @@ unsigned skipped;
 int fast_full;
 int fast_open; /* 1: stopped at a line not marked that has no LF before end */
 char *fast_end, *fast_last; /* end, and end less 17: a line start below it has its byte 17 */
-char *fast_out, *fast_out_end; /* where a report line goes, and the room's end */
+char *fast_out, *fast_room_end; /* where a report line goes, and the room's end */
+/* fast_room_end, where no NUL lies between the line and end; else 0, so
+ * that every report line goes by fast_no_room, which looks for one. */
+char *fast_out_end;
 #asm
 export _fast_lines
 _fast_lines:
@@ -371,7 +378,13 @@ _fast_lines:
 	add	ax,#_out_buf
 	mov	[_fast_out],ax
 	mov	ax,#_out_buf+OUT_SIZE-48	! less the longest tail
+	mov	[_fast_room_end],ax
 	mov	[_fast_out_end],ax
+	mov	ax,[_in_nul]
+	cmp	ax,[_fast_end]
+	jae	fast_start
+	mov	word ptr [_fast_out_end],*0
+fast_start:
 	push	ds
 	pop	es
 	cld
@@ -518,31 +531,24 @@ fast_nul:
 	xor	al,al
 	repne
 	scasb
-	jne	fast_nul_none
+	je	fast_nul_found
+	! None up to end: the room is all that is looked at from here on.
+	mov	cx,[_fast_room_end]
+	mov	[_fast_out_end],cx
+	inc	di
+fast_nul_found:
 	dec	di
-fast_nul_none:
 	mov	[_in_nul],di
 	mov	ax,di
 	pop	di
 	cmp	ax,di
 	jb	fast_nul_in
 	pop	ax
-	jmp	fast_nul_known
+	jmp	fast_due
 fast_nul_in:
 	pop	ax
 	jmp	fast_stop_3
-fast_no_room:
-	xchg	di,[_fast_out]
-	cmp	cx,#OUT_SIZE-48
-	ja	fast_stop_3
-	mov	word ptr [_fast_full],*1
-	jmp	fast_stop_3
 fast_due:
-	! No NUL in the line: in_nul, searched again from the line start if
-	! it lies before it.
-	cmp	[_in_nul],di
-	jb	fast_nul
-fast_nul_known:
 	! The text: from byte 18 up to the LF, less the CR of a CR LF; an
 	! LF before byte 18 ends a line that is no record. (Before an empty
 	! text stands the marker, not a CR.)
@@ -559,6 +565,7 @@ fast_text:
 	add	bp,cx
 	cmp	bp,[_fast_out_end]
 	ja	fast_no_room
+fast_room:
 	! MM/DD and a space: bytes 5 to 10, their two separators made so.
 	add	si,*5
 	movsw
@@ -574,14 +581,17 @@ fast_text:
 	movsb
 fast_even:
 	mov	si,#_before_count
-	mov	cx,[_before_count_words]
+	movsw
+	movsw
+	movsw
+	movsw
+	movsw
+	movsw
 	cmp	ax,#10000
 	jae	fast_five
 	cmp	ax,#1000
 	jb	fast_small
 	! Four digits: two pairs of a division by 100.
-	rep
-	movsw
 	xor	dx,dx
 	div	word ptr [_hundred]
 fast_pairs:
@@ -596,16 +606,37 @@ fast_last_pair:
 	mov	si,_pair_at[si]
 	movsw
 	movsw
+	movsw
+	movsw
+	xchg	di,[_fast_out]
+	br	fast_passed
 fast_count_end:
 	mov	si,#_count_end
 	movsw
 	movsw
 	xchg	di,[_fast_out]
 	br	fast_passed
+	! No room, or a NUL not yet looked for: no NUL in the line, in_nul
+	! searched again from the line start if it lies before it; then the
+	! room.
+fast_no_room:
+	xchg	di,[_fast_out]
+	cmp	[_in_nul],di
+	jae	fast_no_nul
+	br	fast_nul
+fast_no_nul:
+	cmp	bp,[_fast_room_end]
+	ja	fast_full_now
+	xchg	di,[_fast_out]
+	br	fast_room
+fast_full_now:
+	cmp	cx,#OUT_SIZE-48
+	ja	fast_full_stop
+	mov	word ptr [_fast_full],*1
+fast_full_stop:
+	br	fast_stop
 	! Five digits: one of a division by 10000, then two pairs.
 fast_five:
-	rep
-	movsw
 	xor	dx,dx
 	div	word ptr [_ten_thousand]
 	mov	si,ax
@@ -621,8 +652,6 @@ fast_five:
 fast_small:
 	cmp	ax,*2
 	jbe	fast_label
-	rep
-	movsw
 	cmp	ax,*10
 	jb	fast_one
 	xor	dx,dx
@@ -641,8 +670,9 @@ fast_one:
 	shl	si,1
 	mov	ax,_zen_digits[si]
 	stosw
-	jmp	fast_count_end
+	br	fast_count_end
 fast_label:
+	sub	di,[_before_count_bytes]
 	mov	si,ax
 	shl	si,1
 	mov	cx,_label_length[si]

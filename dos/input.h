@@ -17,6 +17,10 @@
 #else
 #define IN_SIZE 18432
 #endif
+/* Offsets and counts within the buffer are 16-bit ints. */
+#if IN_SIZE > 32767
+#error "IN_SIZE must fit a 16-bit int"
+#endif
 #define IN_BLOCK 4096 /* a read asks for at least this much */
 
 extern char in_buf[];

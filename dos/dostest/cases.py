@@ -7,6 +7,7 @@ import concurrent.futures
 import datetime
 import os
 import random
+import re
 import subprocess
 import tempfile
 
@@ -71,6 +72,12 @@ def unknown_as(tool, given):
     stand_in = "--zzzzzzzzzzzz"
     out, err, status = run_linux_now(tool, [stand_in, "S.DAT"])
     return out, err.replace(stand_in.encode(), given.encode()), status
+
+
+def block_sizes():
+    """The tools' input block sizes, as dos/input.h defines them."""
+    with open(os.path.join(ROOT, "dos", "input.h")) as f:
+        return sorted({int(m) for m in re.findall(r"#define IN_SIZE (\d+)", f.read())})
 
 
 def rec(date, text, marker="*"):
@@ -446,6 +453,16 @@ def generated_files(make_schedule, work):
             pieces.append(head + bytes(line) + rng.choice([b"\r\n", b"\n", b"\r\r\n"]))
         pieces.insert(rng.randrange(4), rec("2027/01/02", "会議 short"))
         files["made/long%d" % k] = b"".join(pieces)
+    # The same around each tool's own block size, which the marks above,
+    # at multiples of 16 KB, no longer meet.
+    for size in block_sizes():
+        for k in range(2):
+            line = bytearray(b"\x82\xA0" * (size * 5 // 2 + k))
+            for j in range(1, 5):
+                at = size * j + rng.randint(-3, 2)
+                line[at:at + 2] = rng.choice([b"\x89\xEF", b"\rx", b"\0x"] + [b"\x1ax"] * k)
+            head = b"2027/01/01 10:00 *" if k == 0 else b""
+            files["made/block%d_%d" % (size, k)] = head + bytes(line) + b"\r\n" + rec("2027/01/02", "会議 short")
     files["made/long_last_no_lf"] = b"x" * 1200000 + b"\x89\xEF"
     files["made/long_ctrlz"] = b"2027/01/01 10:00 *" + b"y" * 1100000 + b"\x89\xEF\x1a\x89\xEF\r\n"
     files["made/long_leads"] = b"\x81" * 1048577 + b"\x89\xEF\r\n" + b"\x81" * 1048576 + b"\x89\xEF\r\n"

@@ -61,6 +61,25 @@ std::string rec(std::string_view date, char mark, std::string_view text, std::st
     return std::string(date) + " 10:00 " + mark + sjis(text) + std::string(end);
 }
 
+// The report of file from memory, read at most `read` bytes a call in the
+// reader's blocks of `block`, through an output buffer of `capacity`, held
+// to the plain report `expected`.
+void expect_plain(const support::PlainReport& expected, const std::string& file, tarvosk::Date on,
+                  std::size_t block = dostext::LineReader::default_block,
+                  std::size_t capacity = dostext::Writer::default_capacity, std::size_t read = SIZE_MAX) {
+    support::MemorySource source(file, read);
+    support::StringSink out_sink, err_sink;
+    int status;
+    {
+        dostext::Writer out(out_sink, capacity), err(err_sink);
+        status = tarvosk::write_report(source, on, out, err, std::numeric_limits<std::int32_t>::max(),
+                                       tarvosk::texts::failures, block);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_BYTES(expected.out, out_sink.data);
+    EXPECT_BYTES(expected.err, err_sink.data);
+}
+
 TEST(NumToZen, WritesFullWidthDigits) {
     struct Case {
         std::int32_t num;
@@ -200,17 +219,7 @@ TEST(Report, TheSameWhenLinesComeInPieces) {
     for (const std::size_t block : {1, 2, 3, 5, 8}) {
         for (const std::size_t read : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
             SCOPED_TRACE(testing::Message() << "block " << block << ", read " << read);
-            support::MemorySource source(file, read);
-            support::StringSink out_sink, err_sink;
-            int status;
-            {
-                dostext::Writer out(out_sink, 16), err(err_sink);
-                status = tarvosk::write_report(source, today, out, err, std::numeric_limits<std::int32_t>::max(),
-                                               tarvosk::texts::failures, block);
-            }
-            EXPECT_EQ(status, 0);
-            EXPECT_BYTES(expected.out, out_sink.data);
-            EXPECT_BYTES(expected.err, err_sink.data);
+            expect_plain(expected, file, today, block, 16, read);
         }
     }
 }
@@ -223,15 +232,7 @@ TEST(Report, LongTextsAmongShortOnesInOneBatch) {
     for (int k = 0; k < 600; ++k)
         file += rec(k % 7 == 0 ? "1993/05/13" : "1994/02/01", '*',
                     std::string(k % 3 ? 70 + k % 200 : k % 64, static_cast<char>('a' + k % 26)));
-    const auto expected = support::plain_report(file, 1993, 5, 12);
-    support::MemorySource source(file, SIZE_MAX);
-    support::StringSink out_sink, err_sink;
-    {
-        dostext::Writer out(out_sink), err(err_sink);
-        EXPECT_EQ(tarvosk::write_report(source, today, out, err), 0);
-    }
-    EXPECT_BYTES(expected.out, out_sink.data);
-    EXPECT_BYTES(expected.err, err_sink.data);
+    expect_plain(support::plain_report(file, 1993, 5, 12), file, today);
 }
 
 // Records of every date shape next to today and far from it, texts of
@@ -286,17 +287,7 @@ TEST(Report, TheSameInWholeLines) {
                 for (const std::size_t capacity : {std::size_t{100}, dostext::Writer::default_capacity}) {
                     SCOPED_TRACE(testing::Message() << "today " << on.year << ", Ctrl-Z at " << cut << ", block "
                                                     << block << ", buffer " << capacity);
-                    support::MemorySource source(file, SIZE_MAX);
-                    support::StringSink out_sink, err_sink;
-                    int status;
-                    {
-                        dostext::Writer out(out_sink, capacity), err(err_sink);
-                        status = tarvosk::write_report(source, on, out, err, std::numeric_limits<std::int32_t>::max(),
-                                                       tarvosk::texts::failures, block);
-                    }
-                    EXPECT_EQ(status, 0);
-                    EXPECT_BYTES(expected.out, out_sink.data);
-                    EXPECT_BYTES(expected.err, err_sink.data);
+                    expect_plain(expected, file, on, block, capacity);
                 }
         }
 }
@@ -311,16 +302,8 @@ TEST(Report, TheSameWithEverySearchSet) {
         for (const tarvosk::Date on : {today, tarvosk::Date{1995, 1, 1}, tarvosk::Date{2268, 3, 1}}) {
             SCOPED_TRACE(testing::Message() << set->name << ", today " << on.year);
             dostext::detail::chosen.store(set);
-            const auto expected = support::plain_report(file, on.year, on.month, on.day);
-            support::MemorySource source(file, SIZE_MAX);
-            support::StringSink out_sink, err_sink;
-            {
-                dostext::Writer out(out_sink), err(err_sink);
-                EXPECT_EQ(tarvosk::write_report(source, on, out, err), 0);
-            }
+            expect_plain(support::plain_report(file, on.year, on.month, on.day), file, on);
             dostext::detail::chosen.store(chosen);
-            EXPECT_BYTES(expected.out, out_sink.data);
-            EXPECT_BYTES(expected.err, err_sink.data);
         }
 }
 
